@@ -1,0 +1,45 @@
+// What the write pipeline needs from the vault, and what the vault needs
+// from the running workspace. The data layer owns these shapes so that it
+// never imports the vault (which touches storage and the DOM).
+
+import type { VaultDocument } from '../types';
+
+/** Cross-window coordination of writes; inert for a window outside any session. */
+export interface VaultAccess {
+  enabled(): boolean;
+  run<T>(task: () => Promise<T>): Promise<T>;
+  /** The newer document another window wrote, or null when nothing changed. */
+  load(): Promise<VaultDocument | null>;
+  changed(): void;
+}
+
+/** The vault as the backend sees it. */
+export interface VaultPort {
+  /**
+   * Encrypts and stores a document that has already passed its check, given as
+   * its exact JSON text; compare-and-swap against the last envelope this window saw.
+   */
+  saveText(json: string): Promise<void>;
+  access: VaultAccess;
+}
+
+/** A window outside any session: tasks run directly and nobody is told. */
+export const soloAccess: VaultAccess = {
+  enabled: () => false,
+  run: (task) => task(),
+  load: async () => null,
+  changed: () => undefined,
+};
+
+/** The running workspace as the vault controller drives it. */
+export interface WorkspaceDriver {
+  start(document: VaultDocument, vault: VaultPort): Promise<void>;
+  /** Saves every pending edit; fails with the message to show. */
+  flush(): Promise<void>;
+  /** Closes the backend and stops timers; the page reloads after. */
+  stop(): void;
+  /** Stores one preference (fire and forget; failures surface on the next flush). */
+  setPref(key: string, value: unknown): void;
+  /** Runs a task on the write queue, so that no commit interleaves with it. */
+  exclusive<T>(task: () => Promise<T>): Promise<T>;
+}

@@ -1,0 +1,26 @@
+import { describe, expect, it } from 'vitest';
+import { decodeBase64, encodeBase64 } from './base64';
+
+describe('base64', () => {
+  it('agrees with the platform encoder on every length and byte value', () => {
+    for (let n = 0; n < 70; n++) {
+      const bytes = new Uint8Array(n).map((_, i) => (i * 97 + n * 13) & 255);
+      const expected = Buffer.from(bytes).toString('base64');
+      expect(encodeBase64(bytes)).toBe(expected);
+      expect(decodeBase64(expected)).toEqual(bytes);
+    }
+    const all = new Uint8Array(256).map((_, i) => i);
+    expect(encodeBase64(all)).toBe(Buffer.from(all).toString('base64'));
+  });
+
+  it.each([
+    ['length not a multiple of four', 'QUJD='],
+    ['padding in the middle', 'QQ==QUJD'],
+    ['padding before a data character', 'QU=D'],
+    ['three padding characters', 'Q==='],
+    ['character outside the alphabet', 'QU-D'],
+    ['non-ASCII character', 'QUJ\u0144'],
+  ])('refuses %s', (_, text) => {
+    expect(decodeBase64(text)).toBeNull();
+  });
+});

@@ -1,0 +1,169 @@
+// The vault's IndexedDB database: one object store holding the envelope
+// string, the optional device access and the one-time legacy copy.
+//
+// Every write of "current" is a compare-and-swap against the envelope string
+// the window last saw, inside one read-write transaction, so a window that
+// missed another window's save can never overwrite it.
+
+import { DB_NAME, DB_VERSION, KEY_CURRENT, KEY_DEVICE_ACCESS, KEY_LEGACY, STORE } from './format';
+
+/** The key that opens the vault without a passphrase, kept only while protection is off. */
+export interface DeviceAccess {
+  key: CryptoKey;
+  salt: string;
+}
+
+export const CHANGED_ELSEWHERE = 'Another window changed this vault. Lock and unlock to reload it.';
+export const SAVE_FAILED = 'Save failed. Check free space and export a backup.';
+
+export function openDatabase(name: string = DB_NAME, factory: IDBFactory = indexedDB): Promise<IDBDatabase> {
+  return new Promise((resolve, reject) => {
+    let request: IDBOpenDBRequest;
+    try {
+      request = factory.open(name, DB_VERSION);
+    } catch {
+      reject(new Error('Cannot open local storage'));
+      return;
+    }
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains(STORE)) db.createObjectStore(STORE);
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(new Error('Cannot open local storage'));
+    request.onblocked = () => reject(new Error('Close other app windows and try again'));
+  });
+}
+
+/** Runs one transaction; resolves with the value `body` produced once it has completed. */
+function transact<T>(
+  db: IDBDatabase,
+  mode: IDBTransactionMode,
+  failure: string,
+  body: (store: IDBObjectStore, tx: IDBTransaction, fail: (message: string) => void) => () => T,
+): Promise<T> {
+  return new Promise((resolve, reject) => {
+    let reason = failure;
+    let tx: IDBTransaction;
+    try {
+      tx = db.transaction(STORE, mode);
+    } catch {
+      reject(new Error(failure));
+      return;
+    }
+    const fail = (message: string) => {
+      reason = message;
+      try {
+        tx.abort();
+      } catch {
+        // Already finished or aborting: the abort handler reports the reason.
+      }
+    };
+    let result: () => T;
+    try {
+      result = body(tx.objectStore(STORE), tx, fail);
+    } catch {
+      fail(failure);
+      return;
+    }
+    tx.oncomplete = () => resolve(result());
+    tx.onabort = () => reject(new Error(reason));
+    // An error event is followed by abort; keep it from reaching the window as unhandled.
+    tx.onerror = (event) => event.preventDefault();
+  });
+}
+
+function isDeviceAccess(value: unknown): value is DeviceAccess {
+  if (typeof value !== 'object' || value === null) return false;
+  const { key, salt } = value as Record<string, unknown>;
+  return typeof salt === 'string' && typeof key === 'object' && key !== null && 'algorithm' in key;
+}
+
+export class VaultStore {
+  private constructor(private readonly db: IDBDatabase) {}
+
+  static async open(name: string = DB_NAME, factory?: IDBFactory): Promise<VaultStore> {
+    return new VaultStore(await openDatabase(name, factory));
+  }
+
+  close(): void {
+    this.db.close();
+  }
+
+  readCurrent(): Promise<string | null> {
+    return transact(this.db, 'readonly', 'Cannot read local storage', (store) => {
+      const request = store.get(KEY_CURRENT);
+      return () => (typeof request.result === 'string' ? request.result : null);
+    });
+  }
+
+  readDeviceAccess(): Promise<DeviceAccess | null> {
+    return transact(this.db, 'readonly', 'Cannot read device access', (store) => {
+      const request = store.get(KEY_DEVICE_ACCESS);
+      return () => (isDeviceAccess(request.result) ? request.result : null);
+    });
+  }
+
+  /**
+   * Replaces "current" when it still equals `expected` (null: absent). A legacy
+   * copy is stored once; `access` undefined leaves the device access as it is,
+   * null deletes it. Resolves only when the transaction has completed.
+   */
+  writeCurrent(
+    expected: string | null,
+    next: string,
+    legacy: string | null = null,
+    access?: DeviceAccess | null,
+  ): Promise<void> {
+    return transact(this.db, 'readwrite', SAVE_FAILED, (store, _tx, fail) => {
+      const read = store.get(KEY_CURRENT);
+      read.onsuccess = () => {
+        const found = typeof read.result === 'string' ? read.result : null;
+        if (found !== expected) {
+          fail(CHANGED_ELSEWHERE);
+          return;
+        }
+        try {
+          if (legacy !== null) {
+            const old = store.get(KEY_LEGACY);
+            old.onsuccess = () => {
+              try {
+                if (old.result === undefined) store.put(legacy, KEY_LEGACY);
+              } catch {
+                fail(SAVE_FAILED);
+              }
+            };
+          }
+          store.put(next, KEY_CURRENT);
+          if (access === null) store.delete(KEY_DEVICE_ACCESS);
+          else if (access !== undefined) store.put(access, KEY_DEVICE_ACCESS);
+        } catch {
+          fail(SAVE_FAILED);
+        }
+      };
+      return () => undefined;
+    });
+  }
+
+  /** Sets (or with null deletes) the device access while "current" still equals `expected`. */
+  setDeviceAccess(expected: string | null, access: DeviceAccess | null): Promise<void> {
+    const message = 'The vault changed. Reopen it and try again.';
+    return transact(this.db, 'readwrite', message, (store, _tx, fail) => {
+      const read = store.get(KEY_CURRENT);
+      read.onsuccess = () => {
+        const found = typeof read.result === 'string' ? read.result : null;
+        if (found !== expected) {
+          fail(message);
+          return;
+        }
+        try {
+          if (access) store.put(access, KEY_DEVICE_ACCESS);
+          else store.delete(KEY_DEVICE_ACCESS);
+        } catch {
+          fail(message);
+        }
+      };
+      return () => undefined;
+    });
+  }
+}
