@@ -94,9 +94,9 @@ describe('order and scope', () => {
 
 describe('the lock curtain', () => {
   it.each([
-    [false, false, false],
-    [true, true, false],
-    ['only' as const, true, false],
+    [false, false],
+    [true, true],
+    ['only' as const, true],
   ])('a binding with covered %s runs while covered: %s', (covered, runsCovered) => {
     const fn = vi.fn();
     bindKey('mod+shift+l', fn, { covered });
