@@ -23,7 +23,7 @@ describe('checkDetails', () => {
   });
 
   it('accepts empty dates and 300 characters, and returns a copy in field order', () => {
-    const input = { tags: '', ...valid, birthday: '', address: 'x'.repeat(300) };
+    const input = { ...valid, birthday: '', address: 'x'.repeat(300) };
     const result = checkDetails(input);
     expect(result).toEqual({ ok: true, details: input });
     if (!result.ok) return;
