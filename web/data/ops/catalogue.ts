@@ -1,0 +1,54 @@
+// The catalogue: every operation, registered once, in one explicit order.
+// To add operations, import their definitions and list them at their place
+// below (the order of the catalogue's table); nothing registers on import.
+// The list is built on first use, so operation files may import from here
+// (and from the executor) without an import-order trap.
+
+import type { AnyOpDef } from './types';
+import { redo, undo } from './undo';
+import { viewBulk, viewBulkOnline } from './bulk';
+
+const list = (): readonly AnyOpDef[] => [
+  // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
+  // pages: page.create, prop.set, page.rename, page.archive, page.restore,
+  //   delete (a bound folder's moved sub-folders need a unique `dir` in their
+  //   new parent, as folder.delete gives them), link, unlink, body.set
+  undo,
+  redo,
+  // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
+  // todos: todo.add, todo.edit, todo.toggle, todo.move, task.set, task.clear, todo.plan,
+  //   todo.unplan, todo.remind, todo.snooze
+  // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
+  // notes: note.daily, note.meeting, notes.property.set
+  // reminders: reminder.add, reminder.remove, reminder.snooze, reminder.fire, reminder.handle, reminder.accept
+  // contacts: rovivi.field.set, product.record.details, product.record.create, product.record.title,
+  //   product.contacts.import, rovivi.contacts.merge, rovivi.interaction.put
+  // settings: settings.set
+  // notebook: kesto.asset.put, kesto.asset.remove, kesto.template.put, kesto.template.remove,
+  //   kesto.view.put, kesto.view.remove, kesto.bookmark.change, kesto.bookmark.batch
+  viewBulk,
+  viewBulkOnline,
+];
+
+/** Indexes a list of definitions by name; a name listed twice is a programming error. */
+export function indexDefinitions(defs: readonly AnyOpDef[]): ReadonlyMap<string, AnyOpDef> {
+  const byName = new Map<string, AnyOpDef>();
+  for (const def of defs) {
+    if (byName.has(def.name)) throw new Error(`op ${def.name} defined twice`);
+    byName.set(def.name, def);
+  }
+  return byName;
+}
+
+let all: readonly AnyOpDef[] | undefined;
+let byName: ReadonlyMap<string, AnyOpDef> | undefined;
+
+/** Every definition, in catalogue order. */
+export function catalogue(): readonly AnyOpDef[] {
+  return (all ??= list());
+}
+
+/** The definition of an operation, or undefined for an unknown name. */
+export function definition(name: string): AnyOpDef | undefined {
+  return (byName ??= indexDefinitions(catalogue())).get(name);
+}
