@@ -1,0 +1,153 @@
+// Files attached to notes, kept Base64-encoded in the notebook resources;
+// a contact's profile photo is one of them under a reserved id.
+
+import { CONTROL_CHARACTER, field, isPlainObject, isResourceId, isText } from './common';
+
+export const MAX_ATTACHMENTS = 1000;
+export const MAX_ATTACHMENT_SIZE = 8_388_608;
+export const MAX_ATTACHMENTS_TOTAL = 33_554_432;
+export const MAX_BASE64_LENGTH = 11_184_812;
+export const PHOTO_PREFIX = 'photo:';
+export const PHOTO_NAME = 'Profile photo.jpg';
+export const PHOTO_DATA_URL_PREFIX = 'data:image/jpeg;base64,';
+export const MAX_PHOTO_VALUE = 700_000;
+
+export const INVALID_ATTACHMENT = 'Invalid attachment (maximum 8 MiB per file)';
+export const DUPLICATE_ATTACHMENT = 'Duplicate attachment';
+export const ATTACHMENTS_TOO_LARGE = 'Attachments exceed the 32 MiB vault allowance. Remove an attachment first.';
+export const INVALID_PHOTO = 'Invalid profile photo';
+export const INVALID_DRAWING = 'Invalid drawing';
+export const INVALID_STROKE = 'Invalid stroke';
+export const INVALID_POINT = 'Invalid drawing point';
+export const DRAWING_TOO_DETAILED = 'Drawing is too detailed';
+
+const MAX_STROKES = 2000;
+const MAX_POINTS = 100_000;
+
+export interface InkPoint {
+  x: number;
+  y: number;
+  p: number;
+}
+
+export interface InkStroke {
+  color: string;
+  width: number;
+  points: InkPoint[];
+}
+
+export interface Attachment {
+  id: string;
+  note: string;
+  name: string;
+  mime: string;
+  added: string;
+  size: number;
+  data: string;
+  ink?: InkStroke[];
+  [key: string]: unknown;
+}
+
+const MIME = /^[A-Za-z0-9_.+-]+\/[A-Za-z0-9_.+-]+$/;
+const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
+const COLOR = /^#[0-9a-fA-F]{6}$/;
+
+/** The byte count that standard Base64 text decodes to, or -1 when it is not such text. */
+export function base64Size(data: string): number {
+  if (data.length % 4 !== 0 || !BASE64.test(data)) return -1;
+  const padding = data.endsWith('==') ? 2 : data.endsWith('=') ? 1 : 0;
+  return (data.length / 4) * 3 - padding;
+}
+
+/** True for a photo value: the JPEG data-URL prefix, Base64 characters and at most two "=". */
+export function isPhotoValue(value: unknown): value is string {
+  return (
+    typeof value === 'string' &&
+    value.length <= MAX_PHOTO_VALUE &&
+    value.startsWith(PHOTO_DATA_URL_PREFIX) &&
+    BASE64.test(value.slice(PHOTO_DATA_URL_PREFIX.length))
+  );
+}
+
+function inRange(value: unknown, min: number, max: number): boolean {
+  return typeof value === 'number' && Number.isFinite(value) && value >= min && value <= max;
+}
+
+/** The drawing rules; returns the message of the first broken one. */
+function checkInk(ink: unknown, mime: unknown): string | null {
+  if (mime !== 'image/png' || !Array.isArray(ink) || ink.length > MAX_STROKES) return INVALID_DRAWING;
+  let points = 0;
+  for (const stroke of ink) {
+    if (!isPlainObject(stroke)) return INVALID_STROKE;
+    const color = field(stroke, 'color');
+    const list = field(stroke, 'points');
+    if (typeof color !== 'string' || !COLOR.test(color) || !inRange(field(stroke, 'width'), 1, 30) || !Array.isArray(list)) {
+      return INVALID_STROKE;
+    }
+    for (const point of list) {
+      if (
+        !isPlainObject(point) ||
+        !inRange(field(point, 'x'), 0, 1200) ||
+        !inRange(field(point, 'y'), 0, 800) ||
+        !inRange(field(point, 'p'), 0, 1)
+      ) {
+        return INVALID_POINT;
+      }
+    }
+    points += list.length;
+    if (points > MAX_POINTS) return DRAWING_TOO_DETAILED;
+  }
+  return null;
+}
+
+/** The rules of one attachment on its own; returns the message of the first broken one. */
+export function checkAttachment(value: unknown): string | null {
+  if (!isPlainObject(value)) return INVALID_ATTACHMENT;
+  const name = field(value, 'name');
+  const mime = field(value, 'mime');
+  const size = field(value, 'size');
+  const data = field(value, 'data');
+  if (
+    !isResourceId(field(value, 'id')) ||
+    !isResourceId(field(value, 'note')) ||
+    !isText(name, 240) || name.trim() === '' || CONTROL_CHARACTER.test(name) || /[/\\]/.test(name) ||
+    !isText(mime, 120) || !MIME.test(mime) ||
+    !isText(field(value, 'added'), 40) ||
+    typeof size !== 'number' || !Number.isInteger(size) || size < 1 || size > MAX_ATTACHMENT_SIZE ||
+    !isText(data, MAX_BASE64_LENGTH) || base64Size(data) !== size
+  ) {
+    return INVALID_ATTACHMENT;
+  }
+  const ink = field(value, 'ink');
+  if (ink !== undefined) {
+    const problem = checkInk(ink, mime);
+    if (problem) return problem;
+  }
+  const id = field(value, 'id') as string;
+  if (id.startsWith(PHOTO_PREFIX)) {
+    if (id !== PHOTO_PREFIX + String(field(value, 'note')) || mime !== 'image/jpeg' || !isPhotoValue(PHOTO_DATA_URL_PREFIX + data)) {
+      return INVALID_PHOTO;
+    }
+  }
+  return null;
+}
+
+/** The rules of the whole list: each attachment, unique ids, the vault total. */
+export function checkAttachments(list: readonly unknown[]): string | null {
+  const ids = new Set<string>();
+  let total = 0;
+  for (const entry of list) {
+    const problem = checkAttachment(entry);
+    if (problem) return problem;
+    const attachment = entry as Attachment;
+    if (ids.has(attachment.id)) return DUPLICATE_ATTACHMENT;
+    ids.add(attachment.id);
+    total += attachment.size;
+  }
+  return total > MAX_ATTACHMENTS_TOTAL ? ATTACHMENTS_TOO_LARGE : null;
+}
+
+/** The id of a contact's profile photo. */
+export function photoId(noteId: string): string {
+  return PHOTO_PREFIX + noteId;
+}

@@ -1,0 +1,45 @@
+// Previous texts of notes, kept so that a replaced text can be restored.
+
+import { field, isPlainObject, isResourceId, isText, utf8Length } from './common';
+
+export const MAX_REVISIONS = 400;
+export const MAX_HISTORY_BYTES = 4_194_304;
+
+export const INVALID_REVISION = 'Invalid revision';
+export const HISTORY_TOO_LARGE = 'History exceeds its allowance';
+
+export interface Revision {
+  id: string;
+  note: string;
+  title: string;
+  body: string;
+  at: string;
+  [key: string]: unknown;
+}
+
+export function checkRevision(value: unknown): string | null {
+  if (
+    !isPlainObject(value) ||
+    !isResourceId(field(value, 'id')) ||
+    typeof field(value, 'note') !== 'string' ||
+    !isText(field(value, 'title'), 1000) ||
+    !isText(field(value, 'body'), 500_000) ||
+    !isText(field(value, 'at'), 40)
+  ) {
+    return INVALID_REVISION;
+  }
+  return null;
+}
+
+/** Each revision, then the allowance of 400 revisions and 4 MiB of UTF-8 text in all. */
+export function checkHistory(list: readonly unknown[]): string | null {
+  if (list.length > MAX_REVISIONS) return HISTORY_TOO_LARGE;
+  let bytes = 0;
+  for (const entry of list) {
+    const problem = checkRevision(entry);
+    if (problem) return problem;
+    bytes += utf8Length((entry as Revision).body);
+    if (bytes > MAX_HISTORY_BYTES) return HISTORY_TOO_LARGE;
+  }
+  return null;
+}

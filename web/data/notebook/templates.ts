@@ -1,0 +1,33 @@
+// Named note texts from which new notes start.
+
+import { field, isName, isPlainObject, isResourceId, isText } from './common';
+
+export const MAX_TEMPLATES = 100;
+export const INVALID_TEMPLATE = 'Invalid template';
+
+export interface Template {
+  id: string;
+  name: string;
+  body: string;
+  [key: string]: unknown;
+}
+
+export function checkTemplate(value: unknown): string | null {
+  if (
+    !isPlainObject(value) ||
+    !isResourceId(field(value, 'id')) ||
+    !isName(field(value, 'name'), 100) ||
+    !isText(field(value, 'body'), 500_000)
+  ) {
+    return INVALID_TEMPLATE;
+  }
+  return null;
+}
+
+export function checkTemplates(list: readonly unknown[]): string | null {
+  for (const entry of list) {
+    const problem = checkTemplate(entry);
+    if (problem) return problem;
+  }
+  return null;
+}
