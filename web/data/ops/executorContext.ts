@@ -40,6 +40,10 @@ function idAliases(state: WorkspaceState): ReadonlyMap<string, string> {
   });
 }
 
+function onlyStampsDiffer(a: Rec, b: Rec): boolean {
+  return deepEqual({ ...a, updated: '', updatedBy: '' }, { ...b, updated: '', updatedBy: '' });
+}
+
 type Nested = (ctx: WorkingLayer, op: string, args: Args) => OpOutcome | undefined;
 
 export class WorkingLayer implements OpContext {
@@ -59,6 +63,9 @@ export class WorkingLayer implements OpContext {
   private built: WorkspaceState;
   private readonly dirtyRecs = new Set<string>();
   private readonly dirtyBodies = new Set<string>();
+  // Records whose stamp was written on purpose (create, restore, an explicit
+  // `updated`), as opposed to the automatic stamp of a patch.
+  private readonly stampedOnPurpose = new Set<string>();
 
   constructor(
     readonly base: WorkspaceState,
@@ -170,6 +177,7 @@ export class WorkingLayer implements OpContext {
     rec.updated = this.now;
     rec.updatedBy = this.who;
     this.writeRec(id, rec as Rec);
+    this.stampedOnPurpose.add(id);
     return rec as R;
   }
 
@@ -184,6 +192,7 @@ export class WorkingLayer implements OpContext {
       next.updated = this.now;
       next.updatedBy = this.who;
     }
+    if (fields.updated !== undefined || fields.updatedBy !== undefined) this.stampedOnPurpose.add(id);
     this.writeRec(id, next as Rec);
     return next as R;
   }
@@ -195,6 +204,7 @@ export class WorkingLayer implements OpContext {
 
   restore(record: Rec, body?: string | null): void {
     this.writeRec(record.id, record);
+    this.stampedOnPurpose.add(record.id);
     if (body !== undefined) this.setBody(record.id, body);
   }
 
@@ -212,12 +222,17 @@ export class WorkingLayer implements OpContext {
 
   // ---------------------------------------------------------------- result
 
-  /** The net changes: records in first-touch order, then bodies; set-backs drop out. */
+  /**
+   * The net changes: records in first-touch order, then bodies. A record set
+   * back to what it was drops out, even though patching re-stamped it.
+   */
   changes(): Change[] {
     const out: Change[] = [];
     for (const [id, before] of this.recsBefore) {
       const after = this.recs.get(id) ?? null;
-      if (!deepEqual(before, after)) out.push({ kind: 'rec', id, before, after });
+      if (deepEqual(before, after)) continue;
+      if (before && after && !this.stampedOnPurpose.has(id) && onlyStampsDiffer(before, after)) continue;
+      out.push({ kind: 'rec', id, before, after });
     }
     for (const [id, before] of this.bodiesBefore) {
       const after = this.bodies.get(id) ?? null;

@@ -21,6 +21,9 @@
 //    own writes and cost nothing. `ctx.state` is a real WorkspaceState for
 //    the per-state indexes; after a write it has to be rebuilt, so read the
 //    indexes you need before writing.
+// 6. A patch stamps `updated`; a record patched and set back within one call
+//    is no change. To stamp a record on purpose without another change, pass
+//    `updated` (and `updatedBy`) in the fields.
 //
 // A real, small example (item.rename):
 //
