@@ -1,0 +1,18 @@
+# Writes a C++ source that holds text files as std::string_view constants.
+#   cmake -DOUTPUT=<file.cc> -DNAMES="kA|kB" -DFILES="a.js|b.js" -P embed_text.cmake
+string(REPLACE "|" ";" NAMES "${NAMES}")
+string(REPLACE "|" ";" FILES "${FILES}")
+set(delimiter "kesto_embed")
+set(body "// Generated from the host's script files. Do not edit.\n#include \"embedded_scripts.h\"\n\nnamespace kesto::embedded {\n\n")
+foreach(name file IN ZIP_LISTS NAMES FILES)
+  file(READ "${file}" text)
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} contains the raw-string delimiter ${delimiter}")
+  endif()
+  string(APPEND body "extern const std::string_view ${name} = R\"${delimiter}(${text})${delimiter}\";\n\n")
+endforeach()
+string(APPEND body "}  // namespace kesto::embedded\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

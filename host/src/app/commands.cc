@@ -1,0 +1,205 @@
+#include "app/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "app/config.h"
+#include "app/json.h"
+
+namespace kesto {
+namespace {
+
+constexpr std::array<std::string_view, 13> kActionNames{
+    "state", "minimize", "toggle-maximize", "close", "drag",
+    "resize-north", "resize-south", "resize-east", "resize-west",
+    "resize-north-east", "resize-north-west", "resize-south-east", "resize-south-west",
+};
+
+// How long toggle-maximize waits for the window manager before reading the state anyway.
+constexpr int kStateSettleMs = 500;
+
+std::string state_json(bool maximized) { return maximized ? R"({"maximized":true})" : R"({"maximized":false})"; }
+
+std::string invalid_argument(std::string_view command, std::string_view argument, std::string_view expected) {
+  return "Invalid argument `" + std::string(argument) + "` for command " + std::string(command) + ": expected " +
+         std::string(expected);
+}
+
+Result<std::string> answer_state(const shell::Window& window) {
+  auto maximized = window.is_maximized();
+  if (!maximized) return Error{maximized.error()};
+  return state_json(*maximized);
+}
+
+shell::Edge edge_of(WindowAction action) {
+  switch (action) {
+    case WindowAction::resize_north: return shell::Edge::north;
+    case WindowAction::resize_south: return shell::Edge::south;
+    case WindowAction::resize_east: return shell::Edge::east;
+    case WindowAction::resize_west: return shell::Edge::west;
+    case WindowAction::resize_north_east: return shell::Edge::north_east;
+    case WindowAction::resize_north_west: return shell::Edge::north_west;
+    case WindowAction::resize_south_east: return shell::Edge::south_east;
+    default: return shell::Edge::south_west;
+  }
+}
+
+}  // namespace
+
+std::optional<WindowAction> parse_window_action(std::string_view name) {
+  const auto it = std::find(kActionNames.begin(), kActionNames.end(), name);
+  if (it == kActionNames.end()) return std::nullopt;
+  return static_cast<WindowAction>(it - kActionNames.begin());
+}
+
+bool is_note_label(std::string_view label) {
+  constexpr std::string_view prefix = "note-";
+  if (!label.starts_with(prefix) || label.size() == prefix.size()) return false;
+  return std::all_of(label.begin() + prefix.size(), label.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_application_label(std::string_view label) { return label == config::kMainLabel || is_note_label(label); }
+
+bool is_window_token(std::string_view token) {
+  return token.size() == 36 && std::all_of(token.begin(), token.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) || c == '-';
+         });
+}
+
+shell::WindowOptions main_window_options() {
+  shell::WindowOptions options;
+  options.label = std::string(config::kMainLabel);
+  options.title = std::string(config::kProductName);
+  options.url = std::string(config::kStartUrl);
+  options.width = config::kWindowWidth;
+  options.height = config::kWindowHeight;
+  options.min_width = config::kMinWidth;
+  options.min_height = config::kMinHeight;
+  options.decorated = false;
+  options.resizable = true;
+  return options;
+}
+
+shell::WindowOptions note_window_options(std::string label, std::string_view token) {
+  shell::WindowOptions options = main_window_options();
+  options.label = std::move(label);
+  options.url = std::string(config::kStartUrl) + "?kesto-window=" + std::string(token);
+  return options;
+}
+
+bool Commands::caller_is_local(const shell::Window& caller) const {
+  if (!is_application_label(caller.label())) return false;
+  const auto uri = caller.current_uri();
+  return uri && is_local_page(*uri, origins_);
+}
+
+void Commands::dispatch(shell::Window& caller, std::string_view message, shell::Reply reply) {
+  const auto parsed = json::parse(message);
+  const json::Value* command = parsed ? parsed->member("command") : nullptr;
+  if (!command || !command->string()) {
+    reply(Error{"Invalid host call: expected {command, args}"});
+    return;
+  }
+  const json::Value* args = parsed->member("args");
+  if (args && !args->object()) {
+    reply(Error{"Invalid arguments for command " + *command->string() + ": expected an object"});
+    return;
+  }
+  const json::Value* argument = nullptr;
+  if (*command->string() == "kesto_window") {
+    argument = args ? args->member("action") : nullptr;
+    const std::string* action = argument ? argument->string() : nullptr;
+    if (!action || !parse_window_action(*action)) {
+      reply(Error{invalid_argument("kesto_window", "action", "one of the window actions (\"state\", \"minimize\", "
+                                   "\"toggle-maximize\", \"close\", \"drag\", \"resize-<edge>\")")});
+      return;
+    }
+    window_command(caller, *action, std::move(reply));
+  } else if (*command->string() == "kesto_new_window") {
+    argument = args ? args->member("token") : nullptr;
+    const std::string* token = argument ? argument->string() : nullptr;
+    if (!token) {
+      reply(Error{invalid_argument("kesto_new_window", "token", "a string")});
+      return;
+    }
+    new_window_command(caller, *token, std::move(reply));
+  } else {
+    reply(Error{"Unknown command " + *command->string()});
+  }
+}
+
+void Commands::window_command(shell::Window& caller, std::string_view name, shell::Reply reply) {
+  const auto action = parse_window_action(name);
+  if (!action) {
+    reply(Error{invalid_argument("kesto_window", "action", "a window action")});
+    return;
+  }
+  if (!caller_is_local(caller)) {
+    reply(Error{std::string(kFrameRefused)});
+    return;
+  }
+  Status done = success();
+  switch (*action) {
+    case WindowAction::state:
+      break;
+    case WindowAction::minimize:
+      done = caller.minimize();
+      break;
+    case WindowAction::toggle_maximize: {
+      auto maximized = caller.is_maximized();
+      if (!maximized) {
+        reply(Error{maximized.error()});
+        return;
+      }
+      done = *maximized ? caller.unmaximize() : caller.maximize();
+      if (!done) break;
+      // The window manager applies the change later; answer with the state it settles on.
+      // The window is looked up again because another call may have closed it meanwhile.
+      caller.on_next_state(kStateSettleMs, [this, label = caller.label(), reply = std::move(reply)] {
+        for (shell::Window* window : app_.windows()) {
+          if (window->label() == label) return reply(answer_state(*window));
+        }
+        reply(Error{"The window was closed"});
+      });
+      return;
+    }
+    case WindowAction::close: {
+      // Answer while the window still exists; destroy it once this call has returned.
+      reply(answer_state(caller));
+      app_.defer([this, label = caller.label()] {
+        for (shell::Window* window : app_.windows()) {
+          if (window->label() == label) return window->destroy();
+        }
+      });
+      return;
+    }
+    case WindowAction::drag:
+      done = caller.begin_move();
+      break;
+    default:
+      done = caller.begin_resize(edge_of(*action));
+      break;
+  }
+  if (!done) {
+    reply(Error{done.error()});
+    return;
+  }
+  reply(answer_state(caller));
+}
+
+void Commands::new_window_command(shell::Window& caller, std::string_view token, shell::Reply reply) {
+  if (!caller_is_local(caller)) return reply(Error{std::string(kNoteWindowRefused)});
+  if (!is_window_token(token)) return reply(Error{std::string(kInvalidCapability)});
+  const auto windows = app_.windows();
+  const auto notes = std::count_if(windows.begin(), windows.end(), [](shell::Window* window) {
+    return is_note_label(window->label());
+  });
+  if (notes >= config::kMaxNoteWindows) return reply(Error{std::string(kNoteWindowLimit)});
+  std::string label = "note-" + std::to_string(next_note_.fetch_add(1));
+  auto window = app_.create_window(note_window_options(label, token));
+  if (!window) return reply(Error{window.error()});
+  reply(json::quote(label));
+}
+
+}  // namespace kesto

@@ -1,0 +1,59 @@
+#pragma once
+// The two commands the page may call: `kesto_window` and `kesto_new_window`.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/rules.h"
+#include "shell/shell.h"
+
+namespace kesto {
+
+inline constexpr std::string_view kFrameRefused = "Only a local app window can control its own frame";
+inline constexpr std::string_view kNoteWindowRefused = "Only a local app window can open a note window";
+inline constexpr std::string_view kInvalidCapability = "Invalid window capability";
+inline constexpr std::string_view kNoteWindowLimit = "Up to eight note windows can be open at once";
+
+enum class WindowAction {
+  state, minimize, toggle_maximize, close, drag,
+  resize_north, resize_south, resize_east, resize_west,
+  resize_north_east, resize_north_west, resize_south_east, resize_south_west,
+};
+
+/// The action named exactly (case-sensitive) by one of the thirteen strings.
+std::optional<WindowAction> parse_window_action(std::string_view name);
+
+/// "main" or "note-" followed by one or more decimal digits.
+bool is_application_label(std::string_view label);
+
+/// Exactly 36 characters, each a hex digit (either case) or '-'.
+bool is_window_token(std::string_view token);
+
+bool is_note_label(std::string_view label);
+
+/// Checks and runs the commands for the windows of `app`. Runs on the event loop.
+class Commands {
+ public:
+  Commands(shell::App& app, AppOrigins origins) : app_(app), origins_(origins) {}
+
+  /// Parses a posted message {"command", "args"} and answers through `reply`.
+  void dispatch(shell::Window& caller, std::string_view message, shell::Reply reply);
+
+  void window_command(shell::Window& caller, std::string_view action, shell::Reply reply);
+  void new_window_command(shell::Window& caller, std::string_view token, shell::Reply reply);
+
+ private:
+  bool caller_is_local(const shell::Window& caller) const;
+
+  shell::App& app_;
+  AppOrigins origins_;
+  std::atomic<std::uint64_t> next_note_ = 1;
+};
+
+/// The settings of the main window and of note window `label` showing `url`.
+shell::WindowOptions main_window_options();
+shell::WindowOptions note_window_options(std::string label, std::string_view token);
+
+}  // namespace kesto

@@ -1,0 +1,134 @@
+#include "app/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/config.h"
+#include "app/data_dir.h"
+#include "app/downloads.h"
+#include "app/json.h"
+#include "app/serve.h"
+#include "embedded_scripts.h"
+#include "shell/backend.h"
+
+namespace kesto {
+
+std::string chrome_script(std::string_view product_name) {
+  // The embedded text is a function expression; the product name is its one argument.
+  return std::string(embedded::kTitlebarScript) + "(" + json::quote(product_name) + ");\n";
+}
+
+void Host::attach(shell::App& app) {
+  app_ = &app;
+  commands_ = std::make_unique<Commands>(app, shell::kAppOrigins);
+}
+
+Status Host::open_main_window() {
+  auto window = app_->create_window(main_window_options());
+  if (!window) return Error{window.error()};
+  return success();
+}
+
+HttpResponse Host::serve(std::string_view target) { return serve_asset(assets_, target); }
+
+void Host::message(shell::Window& caller, std::string_view message, shell::Reply reply) {
+  commands_->dispatch(caller, message, std::move(reply));
+}
+
+void Host::close_requested(shell::Window& window) { window.run_script(kCloseRequestScript); }
+
+void Host::new_browsing_context(std::string_view url) {
+  const auto target = external_link_target(url);
+  if (!target) return;
+  if (auto opened = shell::open_externally(*target); !opened) {
+    std::cerr << config::kProductName << ": could not open " << *target << ": " << opened.error() << "\n";
+  }
+}
+
+void Host::automation_requested_window() {
+  if (auto opened = open_main_window(); !opened) {
+    std::cerr << config::kProductName << ": could not open a window: " << opened.error() << "\n";
+  }
+}
+
+void Host::activated_again() {
+  const auto windows = app_->windows();
+  for (shell::Window* window : windows) {
+    if (window->label() == config::kMainLabel) return window->present();
+  }
+  // The main window was closed earlier; raise the newest note window instead.
+  if (!windows.empty()) windows.back()->present();
+}
+
+Result<std::string> Host::download_destination(const std::string& directory, std::string_view suggested_name) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) return Error{"cannot create " + directory + ": " + error.message()};
+  const auto path = unique_download_path(directory, safe_download_name(suggested_name),
+                                         [](const std::filesystem::path& candidate) {
+                                           std::error_code ignored;
+                                           return std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored));
+                                         });
+  return path.string();
+}
+
+void Host::download_failed(std::string_view name, std::string_view reason) {
+  std::cerr << config::kProductName << ": the download " << name << " failed: " << reason << "\n";
+}
+
+namespace {
+
+int startup_failure(std::string_view reason) {
+  std::cerr << "Could not start the local application: " << reason << "\n";
+  return 101;
+}
+
+}  // namespace
+
+int run(const Options& options, const AssetTable& assets) {
+  switch (options.mode) {
+    case Mode::help:
+      std::cout << kUsage;
+      return 0;
+    case Mode::version:
+      std::cout << config::kProductName << " " << config::kVersion << "\n";
+      return 0;
+    case Mode::serve: {
+      const auto served = serve_loopback(assets, options.port, [](int port) {
+        std::cout << "http://127.0.0.1:" << port << "/" << std::endl;
+      });
+      return startup_failure(served.error());
+    }
+    case Mode::window:
+      break;
+  }
+
+  const auto data_dir = data_dir_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), config::kIdentifier);
+  if (!data_dir) return startup_failure(data_dir.error());
+  if (auto made = ensure_private_dir(*data_dir); !made) return startup_failure(made.error());
+
+  Host host(assets);
+  // Two WebKit storage processes on one store could lose data: a second start hands over.
+  const auto handed_over = shell::claim_single_instance(*data_dir, [&host] { host.activated_again(); });
+  if (!handed_over) return startup_failure(handed_over.error());
+  if (*handed_over) {
+    std::cout << config::kProductName << " is already running; its window was raised." << std::endl;
+    return 0;
+  }
+
+  shell::Extension local_only{chrome_script(config::kProductName),
+                              [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
+  shell::AppOptions app_options{std::string(config::kIdentifier), std::string(config::kProductName),
+                                std::string(config::kVersion), *data_dir, options.automation};
+  auto app = shell::create_app(app_options, std::move(local_only), host);
+  if (!app) return startup_failure(app.error());
+  host.attach(**app);
+  if (!options.automation) {
+    if (auto opened = host.open_main_window(); !opened) return startup_failure(opened.error());
+  }
+  return (*app)->run();
+}
+
+}  // namespace kesto

@@ -1,0 +1,44 @@
+#pragma once
+// The host logic on top of the window shell: assets, rules, commands and the close hand-shake.
+#include <memory>
+#include <string>
+
+#include "app/args.h"
+#include "app/asset_table.h"
+#include "app/commands.h"
+#include "shell/shell.h"
+
+namespace kesto {
+
+/// The window-chrome script: its fixed text followed by the product name as a JSON string.
+std::string chrome_script(std::string_view product_name);
+
+inline constexpr std::string_view kCloseRequestScript = "window.dispatchEvent(new Event('kesto-close-request'))";
+
+class Host final : public shell::Handler {
+ public:
+  explicit Host(const AssetTable& assets) : assets_(assets) {}
+
+  void attach(shell::App& app);
+  /// Opens the main window (not in automation mode, where the WebDriver session asks for it).
+  Status open_main_window();
+
+  HttpResponse serve(std::string_view target) override;
+  void message(shell::Window& caller, std::string_view message, shell::Reply reply) override;
+  void close_requested(shell::Window& window) override;
+  void new_browsing_context(std::string_view url) override;
+  void automation_requested_window() override;
+  void activated_again() override;
+  Result<std::string> download_destination(const std::string& directory, std::string_view suggested_name) override;
+  void download_failed(std::string_view name, std::string_view reason) override;
+
+ private:
+  const AssetTable& assets_;
+  shell::App* app_ = nullptr;
+  std::unique_ptr<Commands> commands_;
+};
+
+/// Runs the whole host for the parsed command line; returns the process exit status.
+int run(const Options& options, const AssetTable& assets);
+
+}  // namespace kesto
