@@ -7,6 +7,10 @@
 import type { AnyOpDef } from './types';
 import { redo, undo } from './undo';
 import { viewBulk, viewBulkOnline } from './bulk';
+import { productRecordCreate, productRecordDetails, productRecordTitle, roviviFieldSet } from './contacts';
+import { productContactsImport, roviviContactsMerge } from './contactsImport';
+import { roviviInteractionPut } from './interactions';
+import { notesPropertySet } from './noteProperties';
 
 const list = (): readonly AnyOpDef[] => [
   // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
@@ -20,9 +24,17 @@ const list = (): readonly AnyOpDef[] => [
   //   todo.unplan, todo.remind, todo.snooze
   // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
   // notes: note.daily, note.meeting, notes.property.set
+  notesPropertySet,
   // reminders: reminder.add, reminder.remove, reminder.snooze, reminder.fire, reminder.handle, reminder.accept
   // contacts: rovivi.field.set, product.record.details, product.record.create, product.record.title,
   //   product.contacts.import, rovivi.contacts.merge, rovivi.interaction.put
+  roviviFieldSet,
+  productRecordDetails,
+  productRecordCreate,
+  productRecordTitle,
+  productContactsImport,
+  roviviContactsMerge,
+  roviviInteractionPut,
   // settings: settings.set
   // notebook: kesto.asset.put, kesto.asset.remove, kesto.template.put, kesto.template.remove,
   //   kesto.view.put, kesto.view.remove, kesto.bookmark.change, kesto.bookmark.batch
