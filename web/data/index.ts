@@ -1,6 +1,43 @@
 // The data layer's public API: other modules and tests import from here.
 export type * from './types';
 export { memo } from './memo';
+export {
+  ID_PATTERN, OPID_ALPHABET, OPID_PATTERN, isRecordId, typeOfId, idRest, newOpId, encodeOpId, setOpIdSource,
+  type OpIdSource,
+} from './model/ids';
+export { normalise, slugify, slugPart, firstWord } from './model/text';
+export { blobHash, fnv1a32 } from './model/hash';
+export { deepEqual } from './model/equal';
+export {
+  uniqueSlug, handleBase, tagBase, uniqueHandle, uniqueTag, projectColor, colorOfProject, PROJECT_COLORS,
+} from './model/slugs';
+export {
+  recordKinds, recordKind, isPageType, isStoredPageType, PAGE_TYPES, LABEL_COLOR_OPTIONS,
+  type RecordKind, type FieldDef, type FieldKind,
+} from './model/kinds';
+export { RELATIONS, relationsFrom, type RelationDef } from './model/relations';
+export { todoView, eventView, noteView, displayStatus } from './model/views';
+export {
+  get, resolve, recordsOfType, itemsWithFacet, bodyTitle, bodySlug, noteBySlug, children, folderPath,
+  folderPathTitles, homeFolder, folderByRole,
+} from './model/workspace';
+export { title, shortName, route } from './model/naming';
+export { inbound, lookup, resolveRef, type InboundEntry, type LookupIndexes } from './model/links';
+export { deletability } from './model/deletability';
+export { isPage, isPageOrNote } from './model/pages';
+export { checkRecord, recordError, isKnownType } from './records/index';
+export { hasFacet, kindOfItem, firstFacet, hasOutsideTime, FACETS, DEFAULT_CALENDAR } from './records/item';
+export { canonicalRole, roleOf, roleMessage, isValidFolderOrder, FOLDER_ROLES } from './records/folder';
+export { LABEL_COLORS, PLACE_KINDS, TAG_PATTERN, placeDefaults } from './records/place';
+export { HANDLE_PATTERN } from './records/contact-fields';
+export { isBirthday } from './records/person';
+export { SETTINGS_ID, settingsDefaults } from './records/settings';
+export {
+  checkNoteProperties, DETAILS_PROPERTY_ID, DETAILS_PROPERTY_NAME, INTERACTION_PREFIX,
+} from './records/properties';
+export {
+  readInteractions, parseInteraction, interactionProperty, compareInteractions, InteractionError, MAX_INTERACTIONS,
+} from './records/interactions';
 export { execute, executeNested, runStep, type ExecuteOptions } from './ops/executor';
 export { definition, catalogue } from './ops/catalogue';
 export { impactOf, type Impact } from './ops/executorImpact';

@@ -1,0 +1,72 @@
+// What a record is called and where it lives: titles, short names, routes.
+
+import type { Rec, WorkspaceState } from '../types';
+import { hasFacet } from '../records/item';
+import { own } from '../records/validate';
+import { idRest } from './ids';
+import { todoView } from './views';
+import { bodySlug } from './workspace';
+
+/**
+ * The display title: "Deleted" for a missing record, else its title, else
+ * the kind's own title (a todo's text, "Settings"), else its slug.
+ */
+export function title(rec: Rec | null | undefined, _state?: WorkspaceState, _today?: string): string {
+  if (!rec) return 'Deleted';
+  if (typeof rec.title === 'string' && rec.title) return rec.title;
+  if (rec.type === 'settings') return 'Settings';
+  const todo = todoView(rec);
+  if (todo?.text) return todo.text;
+  return rec.slug;
+}
+
+/**
+ * A short name for tight places: an org's short name; a person's first word,
+ * unless the title is a single word or names a couple or a family.
+ */
+export function shortName(rec: Rec | null | undefined): string {
+  if (!rec) return '';
+  const full = typeof rec.title === 'string' ? rec.title : '';
+  if (rec.type === 'org') {
+    const short = own(rec, 'short');
+    return typeof short === 'string' && short ? short : full;
+  }
+  if (rec.type === 'person') {
+    const words = full.trim().split(/\s+/).filter(Boolean);
+    if (words.length < 2 || full.includes('&') || /family/i.test(full)) return full;
+    return words[0] ?? full;
+  }
+  return full;
+}
+
+const piece = encodeURIComponent;
+
+/** The hash route that opens a record; "#/inbox" for nothing. */
+export function route(rec: Rec | null | undefined, _state?: WorkspaceState): string {
+  if (!rec) return '#/inbox';
+  switch (rec.type) {
+    case 'item': {
+      if (hasFacet(rec, 'body')) return `#/notes/${piece(bodySlug(rec))}`;
+      if (hasFacet(rec, 'task')) return `#/todos/${piece(idRest(rec.id))}`;
+      if (rec.time && hasFacet(rec, 'time')) {
+        return `#/calendar/day/${piece(rec.time.start.slice(0, 10))}?sheet=event/${piece(idRest(rec.id))}`;
+      }
+      return '#/inbox';
+    }
+    case 'folder':
+      return `#/${piece(rec.tree)}/f/${piece(idRest(rec.id))}`;
+    case 'settings':
+      return '#/settings';
+    case 'person':
+    case 'org':
+      return `#/rovivi/${piece(rec.slug)}`;
+    case 'project':
+      return `#/projects/${piece(rec.slug)}`;
+    case 'place':
+      return `#/places/${piece(rec.slug)}`;
+    case 'topic':
+      return `#/wiki/${piece(rec.slug)}`;
+    default:
+      return '#/inbox';
+  }
+}
