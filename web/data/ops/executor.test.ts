@@ -1,73 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { blobHash } from '../model/hash';
 import type { OrgRec, Rec } from '../types';
-import { definition } from './catalogue';
-import { execute, executeNested } from './executor';
-import { call, inbox, note, person, stateOf, todo, wikiTopics, NOW } from './executor.fixture';
+import { execute } from './executor';
+import { call, definitions, inbox, note, person, stateOf, wikiTopics, NOW } from './executor.fixture';
 import { holdsIdNumber, isPersonalNumber } from './executorGuards';
-import { NOTHING, OpError, argId, argText, defineOp, type AnyOpDef, type Args } from './types';
+import { OpError, defineOp, type Args } from './types';
 
-// Small operations that exercise the executor without depending on the catalogue.
-const TEST_OPS: readonly AnyOpDef[] = [
-  defineOp({
-    name: 't.rename', label: 'Rename', mode: 'offline', undoable: true, bulk: false, ids: [],
-    check(ctx, args) {
-      const rec = ctx.must(argId(args));
-      const title = argText(args, 'title');
-      return title === rec.title ? NOTHING : { id: rec.id, old: rec.title, title };
-    },
-    exec(ctx, { id, old, title }) {
-      ctx.patch(id, { title });
-      ctx.log('renamed', id, `Renamed ${old} to ${title}`);
-      return { toast: { text: `Renamed to ${title}`, undo: true }, nav: `#/x/${id}` };
-    },
-  }),
-  defineOp({
-    name: 't.patch', label: 'Edit', mode: 'offline', undoable: true, bulk: false, ids: [],
-    exec(ctx, args) {
-      ctx.patch(argId(args), args.fields as Args, args.stamp !== false);
-    },
-  }),
-  defineOp({
-    name: 't.put', label: 'Create', mode: 'offline', undoable: true, bulk: false, ids: ['id'],
-    exec(ctx, args) {
-      ctx.create(args.record as Rec);
-      if (typeof args.body === 'string') ctx.setBody((args.record as Rec).id, args.body);
-    },
-  }),
-  defineOp({
-    name: 't.body', label: 'Edit', mode: 'offline', undoable: true, bulk: false, ids: [],
-    exec(ctx, args) {
-      ctx.setBody(argId(args), (args.body as string | null) ?? null);
-    },
-  }),
-  defineOp({
-    name: 't.remove', label: 'Delete', mode: 'online', undoable: true, bulk: true, ids: [],
-    exec(ctx, args) {
-      ctx.remove(argId(args));
-    },
-  }),
-  defineOp({
-    name: 't.nested', label: 'Several', mode: 'offline', undoable: true, bulk: false, ids: [],
-    exec(ctx, args) {
-      let last;
-      for (const step of args.calls as { op: string; args: Args }[]) last = executeNested(ctx, step) ?? last;
-      return last;
-    },
-  }),
-  defineOp({
-    name: 't.throw', label: 'Fail', mode: 'offline', undoable: true, bulk: false, ids: [],
-    exec(ctx, args) {
-      ctx.patch('note:a', { title: 'Half done' });
-      if (args.kind === 'op') throw new OpError('conflict', 'Someone else was faster', 'title');
-      if (args.kind === 'plain') throw new Error(argText(args, 'message'));
-      throw 42;
-    },
-  }),
-];
-
-const testDefs = new Map(TEST_OPS.map((def) => [def.name, def]));
-const definitions = (name: string) => testDefs.get(name) ?? definition(name);
 const run = (state: ReturnType<typeof stateOf>, op: string, args?: unknown, actor?: { who: string; device: string }) => {
   const c = call(op, args);
   return execute(state, actor ? { ...c, actor } : c, { definitions });
