@@ -67,6 +67,11 @@ export class VaultController {
   readonly confirm = signal('');
   readonly theme = signal<Theme>('light');
   readonly lastActivity = signal(0);
+  /** The restore dialog is shown (the backup feature renders it). */
+  readonly restoreOpen = signal(false);
+
+  /** Opens the settings panel; the workspace shell sets it. */
+  openSettings: (() => void) | null = null;
 
   session: SessionHooks | null = null;
   /** Note-window openings in progress; locking and switching protection wait for them. */

@@ -1,0 +1,300 @@
+// The local backend: applies operation calls one at a time, writes every
+// change as the next encrypted document and keeps undoable results.
+
+import { signal, type ReadonlySignal } from '@preact/signals-core';
+import { blobHash } from '../model/hash';
+import { resolve } from '../model/workspace';
+import { execute as runOperation, asOpError } from '../ops/executor';
+import { OpError, type OpResult } from '../ops/types';
+import type { ActivityEntry, OpCall, VaultDocument, WorkspaceState } from '../types';
+import { batchOf, checkNext, checkShape, Committed, nextDocument, type CommitBatch, type NextDocument } from './commit';
+import type { VaultPort } from './port';
+import type { PipelineRules } from './rules';
+import { DocumentSerializer } from './serialize';
+
+export const JOURNAL_SIZE = 256;
+export const CHANNEL = 'kesto-encrypted';
+const UNAVAILABLE = 'This action is unavailable in this local app';
+
+export interface BackendStatus {
+  online: boolean;
+  pending: number;
+  locked: boolean;
+  channel: string;
+}
+
+export type SubmitOutcome =
+  | { status: 'applied'; state: WorkspaceState; result: OpResult }
+  | { status: 'rejected'; error: OpError };
+
+export interface ReloadEvent {
+  kind: 'reload';
+  state: WorkspaceState;
+}
+
+/** Produces the next notebook resources of a commit, or undefined when it leaves them alone. */
+export type NotebookUpdater = (
+  notebook: Record<string, unknown> | undefined,
+  commit: { call: OpCall; result: OpResult; batch: CommitBatch; state: WorkspaceState },
+) => Record<string, unknown> | undefined;
+
+export interface BackendOptions {
+  document: VaultDocument;
+  vault: VaultPort;
+  rules: PipelineRules;
+  /** Tests may run calls against their own operations. */
+  execute?: typeof runOperation;
+  notebookUpdaters?: readonly NotebookUpdater[];
+  /** Told after every write ("changed") and after adopting another window's write ("reloaded"). */
+  onData?: (kind: 'changed' | 'reloaded') => void;
+}
+
+export class LocalBackend {
+  readonly kind = 'local';
+  readonly channel = CHANNEL;
+  private readonly statusSignal = signal<BackendStatus>({ online: true, pending: 0, locked: false, channel: CHANNEL });
+  private committed: Committed;
+  private state: WorkspaceState;
+  private queue: Promise<unknown> = Promise.resolve();
+  private closed = false;
+  private readonly journalMap = new Map<string, OpResult>();
+  private readonly listeners = new Set<(event: ReloadEvent) => void>();
+  private readonly serializer = new DocumentSerializer();
+  private readonly exec: typeof runOperation;
+
+  constructor(private readonly options: BackendOptions) {
+    // The one deep copy: nothing outside may hold on to the committed document's objects.
+    this.committed = Committed.of(structuredClone(options.document));
+    this.state = this.buildState(this.committed.document);
+    this.exec = options.execute ?? runOperation;
+  }
+
+  get status(): ReadonlySignal<BackendStatus> {
+    return this.statusSignal;
+  }
+
+  /** The serializer, exposed for the benchmark's cache statistics. */
+  get serializerStats(): DocumentSerializer {
+    return this.serializer;
+  }
+
+  async init(): Promise<{ state: WorkspaceState; activity: { count: number } }> {
+    return { state: this.state, activity: { count: this.committed.document.activity.length } };
+  }
+
+  currentState(): WorkspaceState {
+    return this.state;
+  }
+
+  submit(call: OpCall): Promise<SubmitOutcome> {
+    return this.enqueue(async () => {
+      if (this.closed) return rejected(new OpError('locked', 'Vault is locked'));
+      try {
+        return await this.coordinated(() => this.apply(call));
+      } catch (error) {
+        return rejected(asOpError(error));
+      }
+    });
+  }
+
+  journal(txId: string): OpResult | undefined {
+    return this.journalMap.get(txId);
+  }
+
+  onRemote(listener: (event: ReloadEvent) => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  loadBody(id: string): string {
+    return this.state.bodies.get(id) ?? '';
+  }
+
+  /** The last 10 activity entries about a record, newest first. */
+  activity(id: string): ActivityEntry[] {
+    const out: ActivityEntry[] = [];
+    const log = this.committed.document.activity;
+    for (let i = log.length - 1; i >= 0 && out.length < 10; i--) {
+      if (log[i]!.subject === id) out.push(log[i]!);
+    }
+    return out;
+  }
+
+  allActivity(): readonly ActivityEntry[] {
+    return this.committed.document.activity;
+  }
+
+  prefs(): Record<string, unknown> {
+    return this.committed.document.prefs;
+  }
+
+  /** Writes preferences: only the keys that changed, over the freshest document. */
+  savePrefs(next: Record<string, unknown>, previous: Record<string, unknown>): Promise<void> {
+    const keys = new Set([...Object.keys(previous), ...Object.keys(next)]);
+    const changed = [...keys].filter((key) => JSON.stringify(previous[key]) !== JSON.stringify(next[key]));
+    return this.enqueue(() =>
+      this.coordinated(async () => {
+        if (this.closed) throw new OpError('locked', 'Vault is locked');
+        let prefs: Record<string, unknown>;
+        if (!this.options.vault.access.enabled()) {
+          prefs = { ...next };
+        } else {
+          prefs = { ...this.committed.document.prefs };
+          for (const key of changed) {
+            if (next[key] === undefined) delete prefs[key];
+            else prefs[key] = next[key];
+          }
+        }
+        const base = this.committed;
+        await this.write({
+          committed: new Committed({ ...base.document, prefs }, base.recIndex, base.bodyIndex),
+          touchedRecs: [],
+          touchedBodies: [],
+          deleted: [],
+          notebookChanged: false,
+        });
+      }),
+    );
+  }
+
+  /** A deep copy of the committed document. */
+  snapshot(): VaultDocument {
+    return structuredClone(this.committed.document);
+  }
+
+  /** Picks up another window's write (a coordinated no-op). */
+  refresh(): Promise<void> {
+    return this.enqueue(() => this.coordinated(async () => undefined));
+  }
+
+  /** Waits until every queued task has run. */
+  async idle(): Promise<void> {
+    for (;;) {
+      const queued = this.queue;
+      await queued;
+      if (queued === this.queue) return;
+    }
+  }
+
+  /** Runs a task on the queue, so no commit interleaves with it (switching protection). */
+  run<T>(task: () => Promise<T>): Promise<T> {
+    return this.enqueue(task);
+  }
+
+  close(): void {
+    this.closed = true;
+    this.journalMap.clear();
+    this.state = this.options.rules.buildState([], [], 0);
+  }
+
+  setStorage(): never {
+    throw new Error('Encrypted storage is fixed');
+  }
+
+  media(): [] {
+    return [];
+  }
+
+  exportData(): never {
+    throw new Error(UNAVAILABLE);
+  }
+
+  clear(): never {
+    throw new Error(UNAVAILABLE);
+  }
+
+  values(): never {
+    throw new Error(UNAVAILABLE);
+  }
+
+  // ------------------------------------------------------------------ internals
+
+  private enqueue<T>(task: () => Promise<T>): Promise<T> {
+    const run = this.queue.then(task);
+    this.queue = run.catch(() => undefined);
+    return run;
+  }
+
+  private buildState(document: VaultDocument): WorkspaceState {
+    return this.options.rules.buildState(document.recs, document.bodies, document.meta.rev);
+  }
+
+  private async apply(call: OpCall): Promise<SubmitOutcome> {
+    if (this.closed) return rejected(new OpError('locked', 'Vault is locked'));
+    const state = this.state;
+    if (call.op === 'body.set' && call.args && typeof call.args === 'object' && 'base' in call.args) {
+      const rawId = typeof call.args.id === 'string' ? call.args.id : '';
+      const id = resolve(state, rawId)?.id ?? rawId;
+      const current = state.etags.get(id) ?? blobHash('');
+      if (call.args.base !== current) {
+        return rejected(new OpError('conflict', 'This note changed while you were editing. Your draft is still available.'));
+      }
+    }
+    const { state: next, result } = this.exec(state, call, { journal: (txId) => this.journalMap.get(txId) });
+    const writes = this.committed.document.meta.writes + 1;
+    const batch = batchOf(result.changes, result.activity, next.rev, writes);
+    if (result.changes.length > 0 || call.op.startsWith('kesto.')) {
+      await this.commit(batch, { call, result, state: next });
+    }
+    this.state = next;
+    if (result.undoable) {
+      this.journalMap.set(result.txId, result);
+      if (this.journalMap.size > JOURNAL_SIZE) this.journalMap.delete(this.journalMap.keys().next().value!);
+    }
+    return { status: 'applied', state: next, result };
+  }
+
+  private async commit(batch: CommitBatch, context: { call: OpCall; result: OpResult; state: WorkspaceState }) {
+    let notebook = this.committed.document.notebook;
+    for (const update of this.options.notebookUpdaters ?? []) {
+      notebook = update(notebook, { ...context, batch }) ?? notebook;
+    }
+    await this.write(nextDocument(this.committed, batch, this.options.rules, notebook));
+  }
+
+  private async write(next: NextDocument): Promise<void> {
+    if (this.closed) throw new OpError('locked', 'Vault is locked');
+    checkNext(next, this.options.rules);
+    await this.options.vault.saveText(this.serializer.serialize(next.committed.document));
+    this.committed = next.committed;
+    this.options.onData?.('changed');
+    const access = this.options.vault.access;
+    if (access.enabled()) {
+      try {
+        access.changed();
+      } catch {
+        // Other windows catch up on their next coordinated run.
+      }
+    }
+  }
+
+  /** Within a window session: hold the write lock and adopt another window's newer write first. */
+  private coordinated<T>(task: () => Promise<T>): Promise<T> {
+    const access = this.options.vault.access;
+    if (!access.enabled()) return task();
+    return access.run(async () => {
+      const loaded = await access.load();
+      if (loaded) this.adopt(loaded);
+      return task();
+    });
+  }
+
+  private adopt(document: VaultDocument): void {
+    this.options.rules.checkDocument(document);
+    checkShape(document);
+    const before = this.committed.document;
+    this.committed = Committed.of(document);
+    this.options.onData?.('reloaded');
+    const same =
+      before.meta.rev === document.meta.rev &&
+      JSON.stringify(before.recs) === JSON.stringify(document.recs) &&
+      JSON.stringify(before.bodies) === JSON.stringify(document.bodies);
+    if (same) return;
+    this.state = this.buildState(document);
+    for (const listener of this.listeners) listener({ kind: 'reload', state: this.state });
+  }
+}
+
+function rejected(error: OpError): SubmitOutcome {
+  return { status: 'rejected', error };
+}
