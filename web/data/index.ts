@@ -52,3 +52,15 @@ export {
 export type {
   AmountFormat, QuickParse, QuickChip, QuickChipKind, QuickReminder, QuickSuggestion, QuickDirectory,
 } from './parse';
+export {
+  newDocument, checkDocument, loadDocument, convertVersion1, normaliseNotesRoot, DocumentError,
+  buildState, applyChanges, emptyState, stateOf, toDocument, SharedMap, mergeActivity, activityFor,
+  appState, setState, refreshNow, startNowRefresh, resetAppState, cleanPrefs, readPref, PREF_DEFAULTS,
+  ME_ID, NOTES_INBOX_ID, PEOPLE_FOLDER_ID, MAX_ACTIVITY, MAX_RECORDS, MAX_BODY_LENGTH,
+  type AppState, type BackendStatus, type DocumentRest,
+} from './state';
+export { checkNotebook, emptyNotebook, readNotebook, type Notebook } from './notebook/check';
+export {
+  checkDetails, parseDetails, readDetails, emptyDetails, detailsJson, detailsProperty, detailsPropertyOf,
+  DETAIL_FIELDS, type DetailField, type DetailsResult,
+} from './contact/details';

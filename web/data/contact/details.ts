@@ -1,7 +1,10 @@
 // The nine contact fields of a contact, kept as JSON in one note property.
 
 import { isDay } from '../clock';
+import { DETAILS_PROPERTY_ID, DETAILS_PROPERTY_NAME } from '../records/properties';
 import type { ContactDetails, NoteProperty, Rec } from '../types';
+
+export { DETAILS_PROPERTY_ID, DETAILS_PROPERTY_NAME };
 
 export type DetailKey = keyof ContactDetails;
 export type DetailKind = 'email' | 'text' | 'date';
@@ -25,8 +28,6 @@ export const DETAIL_FIELDS: readonly DetailField[] = [
   { key: 'tags', label: 'Tags', kind: 'text' },
 ];
 
-export const DETAILS_PROPERTY_ID = 'kesto-product-details';
-export const DETAILS_PROPERTY_NAME = 'Record details';
 export const MAX_DETAIL_LENGTH = 300;
 
 const KEYS: ReadonlySet<string> = new Set(DETAIL_FIELDS.map((field) => field.key));
