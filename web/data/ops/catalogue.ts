@@ -10,6 +10,10 @@ import { viewBulk, viewBulkOnline } from './bulk';
 import { productRecordCreate, productRecordDetails, productRecordTitle, roviviFieldSet } from './contacts';
 import { productContactsImport, roviviContactsMerge } from './contactsImport';
 import { roviviInteractionPut } from './interactions';
+import {
+  kestoAssetPut, kestoAssetRemove, kestoBookmarkBatch, kestoBookmarkChange, kestoTemplatePut, kestoTemplateRemove,
+  kestoViewPut, kestoViewRemove,
+} from './notebook';
 import { notesPropertySet } from './noteProperties';
 
 const list = (): readonly AnyOpDef[] => [
@@ -38,6 +42,14 @@ const list = (): readonly AnyOpDef[] => [
   // settings: settings.set
   // notebook: kesto.asset.put, kesto.asset.remove, kesto.template.put, kesto.template.remove,
   //   kesto.view.put, kesto.view.remove, kesto.bookmark.change, kesto.bookmark.batch
+  kestoAssetPut,
+  kestoAssetRemove,
+  kestoTemplatePut,
+  kestoTemplateRemove,
+  kestoViewPut,
+  kestoViewRemove,
+  kestoBookmarkChange,
+  kestoBookmarkBatch,
   viewBulk,
   viewBulkOnline,
 ];
