@@ -29,7 +29,7 @@ function randomBatch(rand: () => number, recs: readonly Rec[], step: number): Co
   for (let i = 0; i < n; i++) {
     const roll = rand();
     const rec = pick();
-    if (roll < 0.35 && rec) batch.puts.push({ ...rec, title: rand() < 0.15 ? 'BAD' : `T${step}.${i}` });
+    if (roll < 0.35 && rec) batch.puts.push({ ...rec, title: rand() < 0.15 ? 'BAD' : `T${step}.${i}` } as Rec);
     else if (roll < 0.5) batch.puts.push(note(`note:n${step}x${i}`, 'Fresh'));
     else if (roll < 0.6 && rec) batch.deletes.push(rec.id);
     else if (roll < 0.8 && rec) batch.bodyPuts.push([rec.id, `text ${step}`]);
