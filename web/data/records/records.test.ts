@@ -20,7 +20,7 @@ const valid: [string, Rec][] = [
   ['project', project('project:web', 'Web', { color: 'teal', rate: 6000 })],
   ['topic', topic('topic:t', 'T', { kind: 'index' })],
   ['settings', settings()],
-  ['optional fields held as null', person('person:n', 'N', { org: null, channel: null })],
+  ['optional fields held as null', person('person:n', 'N', { org: null, channel: null } as never)],
 ];
 
 describe('checkRecord', () => {
@@ -83,10 +83,10 @@ describe('checkRecord', () => {
     expect(checkRecord(rec)).toEqual(problems);
   });
 
-  it('keeps unknown fields and reports inherited names as missing', () => {
+  it('ignores unknown fields, even one named constructor', () => {
     const parsed = JSON.parse(JSON.stringify(person('person:a', 'A'))) as Record<string, unknown>;
     delete parsed.tags;
-    parsed.constructor = 'x';
+    parsed['constructor'] = 'x';
     expect(checkRecord(parsed)).toEqual(['tags: is required']);
   });
 
