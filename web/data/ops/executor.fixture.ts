@@ -101,7 +101,7 @@ export const TEST_OPS: readonly AnyOpDef[] = [
   defineOp({
     name: 't.body', label: 'Edit', mode: 'offline', undoable: true, bulk: false, ids: [],
     exec(ctx, args) {
-      ctx.setBody(argId(args), (args.body as string | null) ?? null);
+      ctx.setBody(ctx.must(argId(args)).id, (args.body as string | null) ?? null);
     },
   }),
   defineOp({

@@ -140,6 +140,11 @@ export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
   return { value, changed, skipped };
 }
 
+// Stamps move with every replay too, so they do not tell whether the user changed a record.
+function sameApartFromStamps(a: Rec, b: Rec): boolean {
+  return deepEqual({ ...a, updated: '', updatedBy: '' }, { ...b, updated: '', updatedBy: '' });
+}
+
 type Plan =
   | { kind: 'put'; rec: Rec }
   | { kind: 'remove'; id: string }
@@ -181,7 +186,7 @@ export function planReplay(ctx: OpContext, changes: readonly Change[], direction
     } else if (targetRec === null) {
       // The change made it (undo) or removed it (redo): take it away only if it is still as it was left.
       if (!current) continue;
-      if (deepEqual(current, expectedRec)) recPlans.set(change.id, { kind: 'remove', id: change.id });
+      if (sameApartFromStamps(current, expectedRec)) recPlans.set(change.id, { kind: 'remove', id: change.id });
       else {
         skipped++;
         kept.add(change.id);
