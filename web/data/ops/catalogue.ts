@@ -15,6 +15,8 @@ import {
   kestoViewPut, kestoViewRemove,
 } from './notebook';
 import { notesPropertySet } from './noteProperties';
+import { todoAdd, todoEdit, todoMove, todoToggle } from './todos';
+import { taskClear, taskSet, todoPlan, todoRemind, todoSnooze, todoUnplan } from './todoPlan';
 
 const list = (): readonly AnyOpDef[] => [
   // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
@@ -26,6 +28,16 @@ const list = (): readonly AnyOpDef[] => [
   // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
   // todos: todo.add, todo.edit, todo.toggle, todo.move, task.set, task.clear, todo.plan,
   //   todo.unplan, todo.remind, todo.snooze
+  todoAdd,
+  todoEdit,
+  todoToggle,
+  todoMove,
+  taskSet,
+  taskClear,
+  todoPlan,
+  todoUnplan,
+  todoRemind,
+  todoSnooze,
   // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
   // notes: note.daily, note.meeting, notes.property.set
   notesPropertySet,
