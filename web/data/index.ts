@@ -16,10 +16,10 @@ export {
   type RecordKind, type FieldDef, type FieldKind,
 } from './model/kinds';
 export { RELATIONS, relationsFrom, type RelationDef } from './model/relations';
-export { todoView, eventView, noteView, displayStatus } from './model/views';
+export { todoView, eventView, noteView, displayStatus, todoViews, eventViews, noteViews } from './model/views';
 export {
   get, resolve, recordsOfType, itemsWithFacet, bodyTitle, bodySlug, noteBySlug, children, folderPath,
-  folderPathTitles, homeFolder, folderByRole,
+  folderPathTitles, homeFolder, folderByRole, recordsWithReminders,
 } from './model/workspace';
 export { title, shortName, route } from './model/naming';
 export { inbound, lookup, resolveRef, type InboundEntry, type LookupIndexes } from './model/links';
@@ -64,3 +64,11 @@ export {
   checkDetails, parseDetails, readDetails, emptyDetails, detailsJson, detailsProperty, detailsPropertyOf,
   DETAIL_FIELDS, type DetailField, type DetailsResult,
 } from './contact/details';
+export {
+  workspace, setWorkspaceUi, dispatch, dispatchMany, undo, redo, flush, Workspace, SaveTracker, LocalBackend, UndoStack,
+  JOURNAL_SIZE, UNDO_GONE, soloAccess, dataRules,
+} from './pipeline';
+export type {
+  WorkspaceUi, WorkspaceToast, DispatchOptions, FlushStep, SubmitOutcome, ReloadEvent, NotebookUpdater, VaultAccess,
+  VaultPort, WorkspaceDriver,
+} from './pipeline';

@@ -2,9 +2,11 @@
 // derived, never stored; each is built once per record object.
 
 import { parse } from '../clock';
-import type { EventView, ItemRec, NoteView, Rec, TodoView } from '../types';
+import { memo } from '../memo';
+import type { EventView, ItemRec, NoteView, Rec, TodoView, WorkspaceState } from '../types';
 import { DEFAULT_CALENDAR, hasFacet } from '../records/item';
 import { idRest } from './ids';
+import { itemsWithFacet } from './workspace';
 
 const MINUTE = 60_000;
 
@@ -130,4 +132,19 @@ export function noteView(rec: Rec | null | undefined): NoteView | null {
   ) as NoteView;
   noteCache.set(item, view);
   return view;
+}
+
+/** The todo views of every item with a task, in workspace order. */
+export function todoViews(state: WorkspaceState): readonly TodoView[] {
+  return memo(state, 'todoViews', () => itemsWithFacet(state, 'task').map((rec) => todoView(rec)!));
+}
+
+/** The event views of every item with a time, in workspace order. */
+export function eventViews(state: WorkspaceState): readonly EventView[] {
+  return memo(state, 'eventViews', () => itemsWithFacet(state, 'time').map((rec) => eventView(rec)!));
+}
+
+/** The note views of every item with a body, in workspace order. */
+export function noteViews(state: WorkspaceState): readonly NoteView[] {
+  return memo(state, 'noteViews', () => itemsWithFacet(state, 'body').map((rec) => noteView(rec)!));
 }

@@ -8,8 +8,9 @@ import { RELATIONS } from './relations';
 import { normalise } from './text';
 import {
   bodySlug, bodyTitle, children, folderByRole, folderPath, folderPathTitles, homeFolder, itemsWithFacet,
-  noteBySlug, recordsOfType, resolve,
+  noteBySlug, recordsOfType, recordsWithReminders, resolve,
 } from './workspace';
+import { noteViews, todoView, todoViews } from './views';
 
 // ------------------------------------------------------------ from-scratch builds
 
@@ -81,7 +82,7 @@ function randomRecord(rnd: () => number, n: number, ids: string[]): Rec {
   switch (pick(['folder', 'note', 'todo', 'event', 'person', 'org', 'place', 'project', 'topic'])) {
     case 'folder': return folder(`folder:f${n}`, { ...stamps, parent: parent(), role: rnd() < 0.3 ? pick(['people', 'rovivi', 'inbox', 'orgs'] as const) : undefined });
     case 'note': return note(`note:n${n}`, word(), { ...stamps, slug: word().toLowerCase(), body: { folder: parent() ?? 'folder:none', slug: rnd() < 0.2 ? 'meeting' : undefined }, links: { about: target() } });
-    case 'todo': return todo(`todo:t${n}`, word(), { ...stamps, links: { rovivi: [target(), target()], project: rnd() < 0.5 ? target() : undefined, place: target() } });
+    case 'todo': return todo(`todo:t${n}`, word(), { ...stamps, reminders: rnd() < 0.3 ? [{ key: 'r1', offset: 0 }] : rnd() < 0.5 ? [] : undefined, links: { rovivi: [target(), target()], project: rnd() < 0.5 ? target() : undefined, place: target() } });
     case 'event': return event(`event:e${n}`, word(), { ...stamps, links: { about: target() } });
     case 'person': return person(`person:p${n}`, word(), { ...stamps, handle: rnd() < 0.5 ? 'ana' : `p${n}`, org: target() });
     case 'org': return org(`org:o${n}`, word(), { ...stamps, handle: rnd() < 0.5 ? 'Ana' : `o${n}`, related: target() });
@@ -103,6 +104,9 @@ function expectIndexesMatch(state: WorkspaceState): void {
   for (const facet of ['task', 'time', 'body', 'links', 'reminders'] as FacetName[]) {
     expect(itemsWithFacet(state, facet)).toEqual(all.filter((rec) => rec.type === 'item' && hasFacet(rec, facet)));
   }
+  expect(recordsWithReminders(state)).toEqual(all.filter((rec) => Array.isArray(rec.reminders) && rec.reminders.length > 0));
+  expect(todoViews(state)).toEqual(all.filter((rec) => rec.type === 'item' && rec.task).map((rec) => todoView(rec)));
+  expect(noteViews(state).map((view) => view.id)).toEqual(all.filter((rec) => rec.type === 'item' && rec.body).map((rec) => rec.id));
   for (const id of [...state.recs.keys(), 'note:alias0', 'note:alias3', 'person:gone']) {
     expect(resolve(state, id)).toBe(resolveSlow(state, id));
   }

@@ -163,3 +163,8 @@ export function homeFolder(state: WorkspaceState, type: string): FolderRec | und
   const role = recordKind(type)?.homeRole;
   return role ? folderByRole(state, role) : undefined;
 }
+
+/** The records that carry at least one reminder entry, in workspace order. */
+export function recordsWithReminders(state: WorkspaceState): readonly Rec[] {
+  return memo(state, 'withReminders', () => [...state.recs.values()].filter((rec) => hasFacet(rec, 'reminders')));
+}
