@@ -1,6 +1,7 @@
 // The data layer's public API: other modules and tests import from here.
 export type * from './types';
 export { memo } from './memo';
+export { EDITION } from './model/edition';
 export {
   ID_PATTERN, OPID_ALPHABET, OPID_PATTERN, isRecordId, typeOfId, idRest, newOpId, encodeOpId, setOpIdSource,
   type OpIdSource,
