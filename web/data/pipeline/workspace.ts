@@ -11,7 +11,7 @@ import { route as routeOf } from '../model/naming';
 import { definition as catalogueDefinition } from '../ops/catalogue';
 import { asOpError } from '../ops/executor';
 import { OpError, type AnyOpDef, type Args, type OpResult } from '../ops/types';
-import type { Actor, OpCall, Rec, VaultDocument, WorkspaceState } from '../types';
+import type { ActivityEntry, Actor, OpCall, Rec, VaultDocument, WorkspaceState } from '../types';
 import { LocalBackend, type BackendOptions, type BackendStatus, type SubmitOutcome } from './backend';
 import { withIds } from './ids';
 import type { VaultPort, WorkspaceDriver } from './port';
@@ -48,6 +48,7 @@ export interface AppStatePort {
   setNow(now: string): void;
   setStatus(status: BackendStatus): void;
   setError(error: string | null): void;
+  setActivity?(activity: readonly ActivityEntry[]): void;
 }
 
 export interface DispatchOptions {
@@ -139,8 +140,15 @@ export class Workspace implements WorkspaceDriver {
 
   async start(document: VaultDocument, vault: VaultPort): Promise<void> {
     this.stop();
-    const backend = new LocalBackend({ document, vault, rules: this.options.rules, ...this.options.backend });
+    const backend: LocalBackend = new LocalBackend({
+      document,
+      vault,
+      rules: this.options.rules,
+      ...this.options.backend,
+      onData: () => this.app.setActivity?.(backend.allActivity()),
+    });
     this.backend = backend;
+    this.app.setActivity?.(backend.allActivity());
     this.stops.push(backend.status.subscribe((status) => this.app.setStatus(status)));
     this.stops.push(backend.onRemote((event) => this.app.setState(event.state)));
     this.app.setNow(clock.iso());
