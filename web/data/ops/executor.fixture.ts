@@ -1,6 +1,6 @@
 // Small workspaces and calls for operation tests.
 
-import { blobHash } from '../model/hash';
+import { buildState } from '../state/workspace';
 import type { FolderRec, ItemRec, OpCall, PersonRec, Rec, WorkspaceState } from '../types';
 import { definition } from './catalogue';
 import { execute, executeNested, type ExecuteOptions } from './executor';
@@ -12,13 +12,7 @@ const SEEDED = '2026-01-01T00:00:00';
 const stamps = { aliases: [], archived: null, created: SEEDED, createdBy: 'manual', updated: SEEDED, updatedBy: 'manual' };
 
 export function stateOf(recs: readonly Rec[], bodies: Record<string, string> = {}, rev = 0): WorkspaceState {
-  const entries = Object.entries(bodies);
-  return {
-    recs: new Map(recs.map((rec) => [rec.id, rec])),
-    bodies: new Map(entries),
-    etags: new Map(entries.map(([id, text]) => [id, blobHash(text)])),
-    rev,
-  };
+  return buildState(recs, Object.entries(bodies), rev);
 }
 
 export const inbox: FolderRec = {

@@ -106,7 +106,7 @@ function runSeed(seed: number, steps = 40) {
     }
     // The result's state is the old one with exactly the changes applied.
     const rebuilt = stateOf([...s.state.recs.values()], Object.fromEntries(s.state.bodies));
-    expect(s.state.etags).toEqual(rebuilt.etags);
+    expect(Object.fromEntries(s.state.etags)).toEqual(Object.fromEntries(rebuilt.etags));
     if (result.undoable) history.push({ before, result, after: s.state });
   }
   return { s, history };

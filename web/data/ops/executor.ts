@@ -1,8 +1,8 @@
 // The executor: runs one operation call against a state and returns the next
 // state with the result, or raises an OpError and leaves the state as it was.
 
-import { blobHash } from '../model/hash';
-import type { Change, OpCall, Rec, WorkspaceState } from '../types';
+import { applyChanges } from '../state/workspace';
+import type { OpCall, WorkspaceState } from '../types';
 import { definition } from './catalogue';
 import { WorkingLayer, actorName } from './executorContext';
 import { expand, resolveArgs } from './executorExpand';
@@ -73,31 +73,6 @@ export function executeNested(ctx: OpContext, call: { op: string; args?: unknown
   return runCall(ctx, call.op, call.args);
 }
 
-/** The state with a result's changes applied and the revision moved on. */
-function applied(state: WorkspaceState, changes: readonly Change[]): WorkspaceState {
-  let recs = state.recs as Map<string, Rec>;
-  let bodies = state.bodies as Map<string, string>;
-  let etags = state.etags as Map<string, string>;
-  if (changes.some((change) => change.kind === 'rec')) recs = new Map(recs);
-  if (changes.some((change) => change.kind === 'body')) {
-    bodies = new Map(bodies);
-    etags = new Map(etags);
-  }
-  for (const change of changes) {
-    if (change.kind === 'rec') {
-      if (change.after) recs.set(change.id, change.after);
-      else recs.delete(change.id);
-    } else if (change.after === null) {
-      bodies.delete(change.id);
-      etags.delete(change.id);
-    } else {
-      bodies.set(change.id, change.after);
-      etags.set(change.id, blobHash(change.after));
-    }
-  }
-  return { recs, bodies, etags, rev: state.rev + 1 };
-}
-
 /**
  * Runs a call: the next state (the same object when nothing changed) and the
  * result with its changes, activity, toast and navigation. Raises OpError.
@@ -131,7 +106,7 @@ export function execute(
     };
     if (outcome?.toast) result.toast = { ...outcome.toast, undo: outcome.toast.undo && undoable };
     if (outcome?.nav !== undefined) result.nav = outcome.nav;
-    return { state: changes.length > 0 ? applied(state, changes) : state, result };
+    return { state: changes.length > 0 ? applyChanges(state, changes) : state, result };
   } catch (error) {
     throw asOpError(error);
   }

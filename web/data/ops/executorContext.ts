@@ -5,7 +5,7 @@
 
 import { memo } from '../memo';
 import { deepEqual } from '../model/equal';
-import { blobHash } from '../model/hash';
+import { applyChanges } from '../state/workspace';
 import type { ActivityVerb, Change, Rec, WorkspaceState } from '../types';
 import {
   OpError, type AnyOpDef, type Args, type OpContext, type OpEnv, type OpOutcome, type RecByType,
@@ -85,32 +85,12 @@ export class WorkingLayer implements OpContext {
 
   get state(): WorkspaceState {
     if (this.dirtyRecs.size === 0 && this.dirtyBodies.size === 0) return this.built;
-    const recs = new Map(this.built.recs);
-    for (const id of this.dirtyRecs) {
-      const rec = this.recs.get(id);
-      if (rec) recs.set(id, rec);
-      else recs.delete(id);
-    }
-    let { bodies, etags } = this.built;
-    if (this.dirtyBodies.size > 0) {
-      const nextBodies = new Map(bodies);
-      const nextEtags = new Map(etags);
-      for (const id of this.dirtyBodies) {
-        const text = this.bodies.get(id);
-        if (text == null) {
-          nextBodies.delete(id);
-          nextEtags.delete(id);
-        } else {
-          nextBodies.set(id, text);
-          nextEtags.set(id, blobHash(text));
-        }
-      }
-      bodies = nextBodies;
-      etags = nextEtags;
-    }
+    const edits: Change[] = [];
+    for (const id of this.dirtyRecs) edits.push({ kind: 'rec', id, before: null, after: this.recs.get(id) ?? null });
+    for (const id of this.dirtyBodies) edits.push({ kind: 'body', id, before: null, after: this.bodies.get(id) ?? null });
     this.dirtyRecs.clear();
     this.dirtyBodies.clear();
-    this.built = { recs, bodies, etags, rev: this.base.rev };
+    this.built = applyChanges(this.built, edits, this.base.rev);
     return this.built;
   }
 

@@ -64,9 +64,9 @@ describe('undo', () => {
     const original = s.state;
     const made = s.run('t.put', { record: note('note:c', 'Fresh'), body: '# Fresh\n\n' });
     s.run('undo', { txId: made.txId }, UNDO_AT);
-    expect(s.state.recs).toEqual(original.recs);
-    expect(s.state.bodies).toEqual(original.bodies);
-    expect(s.state.etags).toEqual(original.etags);
+    expect([...s.state.recs]).toEqual([...original.recs]);
+    expect([...s.state.bodies]).toEqual([...original.bodies]);
+    expect([...s.state.etags]).toEqual([...original.etags]);
     const redone = s.run('redo', { txId: made.txId }, UNDO_AT);
     expect(rec(s, 'note:c')).toEqual(made.changes[0]!.after);
     expect(s.state.bodies.get('note:c')).toBe('# Fresh\n\n');
