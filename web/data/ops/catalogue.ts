@@ -9,12 +9,14 @@ import { redo, undo } from './undo';
 import { viewBulk, viewBulkOnline } from './bulk';
 import { productRecordCreate, productRecordDetails, productRecordTitle, roviviFieldSet } from './contacts';
 import { productContactsImport, roviviContactsMerge } from './contactsImport';
+import { noteDaily } from './dailyNote';
 import { roviviInteractionPut } from './interactions';
 import {
   kestoAssetPut, kestoAssetRemove, kestoBookmarkBatch, kestoBookmarkChange, kestoTemplatePut, kestoTemplateRemove,
   kestoViewPut, kestoViewRemove,
 } from './notebook';
 import { notesPropertySet } from './noteProperties';
+import { kestoTreePlace, notesSidebarBulk } from './notesTree';
 import { todoAdd, todoEdit, todoMove, todoToggle } from './todos';
 import { taskClear, taskSet, todoPlan, todoRemind, todoSnooze, todoUnplan } from './todoPlan';
 
@@ -26,6 +28,8 @@ const list = (): readonly AnyOpDef[] => [
   undo,
   redo,
   // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
+  kestoTreePlace,
+  notesSidebarBulk,
   // todos: todo.add, todo.edit, todo.toggle, todo.move, task.set, task.clear, todo.plan,
   //   todo.unplan, todo.remind, todo.snooze
   todoAdd,
@@ -40,6 +44,7 @@ const list = (): readonly AnyOpDef[] => [
   todoSnooze,
   // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
   // notes: note.daily, note.meeting, notes.property.set
+  noteDaily,
   notesPropertySet,
   // reminders: reminder.add, reminder.remove, reminder.snooze, reminder.fire, reminder.handle, reminder.accept
   // contacts: rovivi.field.set, product.record.details, product.record.create, product.record.title,

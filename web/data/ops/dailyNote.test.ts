@@ -1,0 +1,49 @@
+import { describe, expect, it } from 'vitest';
+import type { ItemRec } from '../types';
+import { execute } from './executor';
+import { call, inbox, note, stateOf } from './executor.fixture';
+import { OpError, type Args } from './types';
+
+function refusal(args: Args, state = stateOf([inbox])): Pick<OpError, 'code' | 'message'> {
+  try {
+    execute(state, call('note.daily', args));
+  } catch (error) {
+    if (error instanceof OpError) return { code: error.code, message: error.message };
+    throw error;
+  }
+  throw new Error('the call was not refused');
+}
+
+describe('note.daily', () => {
+  it('creates the day note in the vault root with its heading and opens it', () => {
+    const { state, result } = execute(stateOf([inbox]), call('note.daily', { date: '2026-02-03' }));
+    expect(state.recs.get('note:2026-02-03')).toMatchObject({
+      type: 'item', slug: '2026-02-03', title: 'Tue 3 Feb', body: { folder: inbox.id, date: '2026-02-03' },
+    });
+    expect(state.bodies.get('note:2026-02-03')).toBe('# Tuesday, 3 February 2026\n\n');
+    expect(result.nav).toBe('#/notes/2026-02-03');
+    expect(result.undoable).toBe(true);
+  });
+
+  it('appends the year when another note already has the short title', () => {
+    const lastYear = note('note:2025-02-03', 'Tue 3 Feb');
+    const { state } = execute(stateOf([inbox, lastYear]), call('note.daily', { date: '2026-02-03' }));
+    expect((state.recs.get('note:2026-02-03') as ItemRec).title).toBe('Tue 3 Feb 2026');
+  });
+
+  it('only opens a day note that exists', () => {
+    const start = stateOf([inbox, note('note:2026-02-03', 'Tue 3 Feb')]);
+    const { state, result } = execute(start, call('note.daily', { date: '2026-02-03' }));
+    expect(state).toBe(start);
+    expect(result).toMatchObject({ changes: [], undoable: false, nav: '#/notes/2026-02-03' });
+  });
+
+  it.each([
+    ['a day that does not exist', { date: '2026-02-29' }, stateOf([inbox]), 'Bad date'],
+    ['a date-time', { date: '2026-02-03T10:00:00' }, stateOf([inbox]), 'Bad date'],
+    ['no date', {}, stateOf([inbox]), 'Bad date'],
+    ['a vault without its root', { date: '2026-02-03' }, stateOf([]), 'The vault root is missing'],
+  ])('refuses %s', (_name, args, state, message) => {
+    expect(refusal(args, state)).toEqual({ code: 'invalid', message });
+  });
+});
