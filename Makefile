@@ -1,5 +1,5 @@
 # The two commands for a fresh machine are `make run` and `make test`.
-.PHONY: deps build build-web run test test-unit test-e2e typecheck bench
+.PHONY: deps build build-web build-host run test test-unit test-host test-e2e typecheck bench
 
 deps:
 	@scripts/install-deps.sh
@@ -7,10 +7,15 @@ deps:
 build-web: deps
 	npx vite build
 
-build: build-web
+# The native host embeds dist/, so it builds after the page.
+build-host: build-web
+	cmake -S host -B build/host -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/host -j2
+
+build: build-web build-host
 
 run: build
-	npx tsx scripts/serve.ts
+	@scripts/host/run.sh
 
 typecheck: deps
 	npx tsc --noEmit -p .
@@ -18,10 +23,14 @@ typecheck: deps
 test-unit: deps
 	npm run --silent test:unit
 
+# Host unit tests, and windowed tests on a private virtual display.
+test-host: build
+	cd build/host && ctest --output-on-failure
+
 test-e2e: build
 	npm run --silent test:e2e
 
-test: typecheck test-unit test-e2e
+test: typecheck test-unit test-host test-e2e
 
 bench: deps
 	npm run --silent bench

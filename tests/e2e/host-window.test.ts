@@ -1,0 +1,176 @@
+import { spawnSync } from 'node:child_process';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { listWindows, startDisplay, type Display } from './support/display';
+import { hostBinary } from './support/host';
+import { startHostSession, waitFor, type HostSession } from './support/webdriver';
+
+const TOKEN = '3f2a9c4e-8b1d-4e6f-a2c3-5d7e9f0a1b2c';
+
+let display: Display;
+let host: HostSession | undefined;
+
+beforeAll(async () => {
+  display = await startDisplay();
+});
+
+afterEach(async () => {
+  await host?.end();
+  host = undefined;
+});
+
+afterAll(async () => {
+  await display?.stop();
+});
+
+async function open(prepare?: Parameters<typeof startHostSession>[1]): Promise<HostSession> {
+  host = await startHostSession(display, prepare);
+  await waitFor(() => host!.execute<boolean>('return !!document.querySelector("[data-kesto-titlebar]")'), Boolean, 'the title bar');
+  return host;
+}
+
+/**
+ * Makes a recording script the desktop's default handler for web and mail links in `home`;
+ * returns a reader of the argument lists it received (count first).
+ */
+function installUrlRecorder(home: HostSession['home']): () => string[][] {
+  const log = join(home.HOME, 'opened.log');
+  const script = join(home.HOME, 'record.sh');
+  writeFileSync(script, `#!/bin/sh\n{ printf '%s' "$#"; for a in "$@"; do printf '\\037%s' "$a"; done; printf '\\n'; } >> '${log}'\n`);
+  chmodSync(script, 0o755);
+  mkdirSync(join(home.XDG_DATA_HOME, 'applications'), { recursive: true });
+  writeFileSync(
+    join(home.XDG_DATA_HOME, 'applications', 'rovivi-recorder.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n`,
+  );
+  mkdirSync(home.XDG_CONFIG_HOME, { recursive: true });
+  writeFileSync(
+    join(home.XDG_CONFIG_HOME, 'mimeapps.list'),
+    ['[Default Applications]', ...['http', 'https', 'mailto'].map((s) => `x-scheme-handler/${s}=rovivi-recorder.desktop`), ''].join('\n'),
+  );
+  return () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean).map((line) => line.split('\x1f')) : []);
+}
+
+const appWindows = () => listWindows(display).filter((window) => window.title === 'Brem Rovivi');
+
+describe('the main window', () => {
+  test('opens frameless at its size with the drawn title bar naming the app', async () => {
+    const host = await open();
+    const bar = await host.execute<{ first: boolean; name: string; label: string; back: boolean; forward: boolean; desktop: boolean }>(`
+      const header = document.querySelector('[data-kesto-titlebar]');
+      return {
+        first: document.body.firstElementChild === header,
+        name: header.querySelector('.kesto-titlebar-drag').textContent,
+        label: header.getAttribute('aria-label'),
+        back: header.querySelector('[aria-label="Back"]').disabled,
+        forward: header.querySelector('[aria-label="Forward"]').disabled,
+        desktop: document.documentElement.hasAttribute('data-kesto-desktop'),
+      };`);
+    expect(bar).toEqual({ first: true, name: 'Brem Rovivi', label: 'Brem Rovivi window', back: true, forward: true, desktop: true });
+    const [window] = appWindows();
+    expect(window).toMatchObject({ width: 1100, height: 760 });
+  });
+
+  test('maximizes and restores through the title bar, and the button says which it will do', async () => {
+    const host = await open();
+    const maximize = await host.find('.kesto-window-controls [aria-label="Maximize window"]');
+    await host.click(maximize);
+    await waitFor(() => host.attribute(maximize, 'aria-label'), (label) => label === 'Restore window', 'the restore label');
+    expect(await host.execute('return document.documentElement.dataset.kestoMaximized')).toBe('true');
+    expect(appWindows()[0]!.width).toBeGreaterThan(1100);
+    expect(await host.execute('return getComputedStyle(document.querySelector(".kesto-window-resize-east")).display')).toBe('none');
+
+    await host.click(maximize);
+    await waitFor(() => host.attribute(maximize, 'aria-label'), (label) => label === 'Maximize window', 'the maximize label');
+    await waitFor(() => appWindows()[0]?.width, (width) => width === 1100, 'the restored width');
+  });
+
+  test('a double click on the drag area maximizes; a restore by the window manager is reflected', async () => {
+    const host = await open();
+    await host.doubleClick(await host.find('.kesto-titlebar-drag'));
+    const maximized = () => host.execute<string>('return document.documentElement.dataset.kestoMaximized');
+    await waitFor(maximized, (v) => v === 'true', 'maximized');
+    // Only the title bar's refresh after a resize can tell the page about this one.
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'remove,maximized_vert,maximized_horz']);
+    await waitFor(maximized, (v) => v === 'false', 'the refreshed state');
+    expect(await host.attribute(await host.find('.kesto-window-controls button:nth-child(2)'), 'aria-label')).toBe('Maximize window');
+  });
+
+  test('answers window state and refuses bad actions with a clear text', async () => {
+    const host = await open();
+    expect(await host.invoke('kesto_window', { action: 'state' })).toEqual({ maximized: false });
+    expect(await host.invoke('kesto_window', { action: 'Maximize' })).toMatch(/^error: Invalid argument `action`/);
+    expect(await host.invoke('kesto_other', {})).toBe('error: Unknown command kesto_other');
+  });
+
+  test('stays on its page when the page tries to leave for an outside address', async () => {
+    const host = await open();
+    await host.execute('window.marker = 1; location.href = "https://example.com/"');
+    await new Promise((done) => setTimeout(done, 500));
+    expect(await host.url()).toBe('kesto://localhost/index.html');
+    expect(await host.execute('return window.marker')).toBe(1);
+    // Another page of the app's origin is fine.
+    await host.execute('location.href = "kesto://localhost/index.html?again=1"');
+    await waitFor(() => host.url(), (url) => url.endsWith('?again=1'), 'the second app page');
+  });
+
+  test('a system close raises kesto-close-request and the page decides', async () => {
+    const host = await open();
+    await host.execute('window.closeRequests = 0; addEventListener("kesto-close-request", () => window.closeRequests++)');
+    const [window] = appWindows();
+    // The title bar's Close button and the window manager's close both only ask the page.
+    await host.click(await host.find('[aria-label="Close window"]'));
+    await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 1, 'the close request from the button');
+    await display.run('wmctrl', ['-i', '-c', window!.id]);
+    await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 2, 'the close request from the system');
+    expect(appWindows()).toHaveLength(1);
+
+    // A page that answers closes its own window.
+    await host.execute(`addEventListener("kesto-close-request", () => window.__KESTO_HOST__.invoke("kesto_window", { action: "close" }))`);
+    await display.run('wmctrl', ['-i', '-c', window!.id]);
+    await waitFor(() => appWindows().length, (n) => n === 0, 'the window to close');
+  });
+});
+
+describe('links and starts', () => {
+  test('a link to a new browsing context goes to the default handler as one argument, or nowhere', async () => {
+    let opened: () => string[][] = () => [];
+    const host = await open((home) => (opened = installUrlRecorder(home)));
+    const hostile = 'https://example.com/a?q=$(touch%20pwned);x=1&y=`id`';
+    for (const href of [hostile, 'file:///etc/passwd', 'javascript:alert(1)', 'mailto:ana@example.com']) {
+      await host.execute(
+        `const a = document.createElement('a'); a.href = arguments[0]; a.target = '_blank'; a.id = 'out';
+         a.textContent = 'out'; document.getElementById('out')?.remove(); document.body.append(a);`,
+        href,
+      );
+      await host.click(await host.find('#out'));
+    }
+    await waitFor(() => opened(), (lines) => lines.length >= 2, 'the default handler');
+    await new Promise((done) => setTimeout(done, 300));
+    expect(opened()).toEqual([['1', hostile], ['1', 'mailto:ana@example.com']]);
+    expect(existsSync(join(host.home.HOME, 'pwned'))).toBe(false);
+    expect(appWindows()).toHaveLength(1);
+    expect(await host.url()).toBe('kesto://localhost/index.html');
+  });
+
+  test('a second start on the same data hands over to the running window and ends', async () => {
+    const host = await open();
+    const second = spawnSync(hostBinary, [], { env: host.env, encoding: 'utf8', timeout: 20_000 });
+    expect(second.status).toBe(0);
+    expect(second.stdout).toContain('Brem Rovivi is already running');
+    expect(appWindows()).toHaveLength(1);
+  });
+});
+
+describe('note windows', () => {
+  test('open with a valid token and are refused with an invalid one', async () => {
+    const host = await open();
+    expect(await host.invoke('kesto_new_window', { token: TOKEN })).toBe('note-1');
+    await waitFor(() => appWindows().length, (n) => n === 2, 'the note window');
+    expect(await host.invoke('kesto_new_window', { token: TOKEN.slice(1) })).toBe('error: Invalid window capability');
+    expect(await host.invoke('kesto_new_window', { token: TOKEN.replace('a', 'g') })).toBe('error: Invalid window capability');
+    expect(await host.invoke('kesto_new_window', {})).toMatch(/^error: Invalid argument `token`/);
+    expect(appWindows()).toHaveLength(2);
+  });
+});

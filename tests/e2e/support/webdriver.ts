@@ -1,0 +1,149 @@
+import { spawn, type ChildProcess } from 'node:child_process';
+import type { Display } from './display';
+import { assertHostBuilt, freshHome, hostBinary } from './host';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+export class WebDriverError extends Error {}
+
+/** One WebDriver session on the real host window, driven through WebKitWebDriver. */
+export interface HostSession {
+  readonly home: ReturnType<typeof freshHome>;
+  readonly env: NodeJS.ProcessEnv;
+  execute<T>(script: string, ...args: unknown[]): Promise<T>;
+  /** Runs `script` with a `done` callback as its last argument and waits for its value. */
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T>;
+  /** Calls a host command through the page-side invoke function: its value, or "error: <text>". */
+  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  find(css: string): Promise<string>;
+  click(element: string): Promise<void>;
+  doubleClick(element: string): Promise<void>;
+  attribute(element: string, name: string): Promise<string | null>;
+  url(): Promise<string>;
+  navigate(url: string): Promise<void>;
+  handles(): Promise<string[]>;
+  end(): Promise<void>;
+}
+
+async function freePort(): Promise<number> {
+  const { createServer } = await import('node:net');
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => done(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+function stop(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    child.once('exit', () => done());
+    child.kill('SIGTERM');
+  });
+}
+
+/** Starts WebKitWebDriver, which starts the host with a fresh data directory, and opens the app page. */
+export async function startHostSession(
+  display: Display,
+  prepare?: (home: ReturnType<typeof freshHome>) => void,
+): Promise<HostSession> {
+  assertHostBuilt();
+  const home = freshHome();
+  prepare?.(home);
+  const env = { ...display.env, ...home };
+  const port = await freePort();
+  const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+
+  async function request<T>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new WebDriverError(`${method} ${path}: ${json.value.error}: ${json.value.message}`);
+    return json.value;
+  }
+
+  for (let i = 0; ; i++) {
+    try {
+      await request('GET', '/status');
+      break;
+    } catch (error) {
+      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${String(error)}`);
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  }
+  const created = await request<{ sessionId: string }>('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation'] } } },
+  });
+  const session = `/session/${created.sessionId}`;
+
+  const host: HostSession = {
+    home,
+    env,
+    execute: (script, ...args) => request('POST', `${session}/execute/sync`, { script, args }),
+    executeAsync: (script, ...args) => request('POST', `${session}/execute/async`, { script, args }),
+    invoke: (command, args) =>
+      host.executeAsync(
+        `const done = arguments[arguments.length - 1];
+         window.__KESTO_HOST__.invoke(arguments[0], arguments[1]).then(done, (error) => done('error: ' + error));`,
+        command,
+        args,
+      ),
+    find: async (css) =>
+      (await request<Record<string, string>>('POST', `${session}/element`, { using: 'css selector', value: css }))[
+        ELEMENT
+      ] as string,
+    click: async (element) => {
+      await request('POST', `${session}/element/${element}/click`, {});
+    },
+    doubleClick: async (element) => {
+      const origin = { [ELEMENT]: element };
+      await request('POST', `${session}/actions`, {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', origin, x: 0, y: 0 },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
+    url: () => request('GET', `${session}/url`),
+    navigate: async (url) => {
+      await request('POST', `${session}/url`, { url });
+    },
+    handles: () => request('GET', `${session}/window/handles`),
+    end: async () => {
+      await request('DELETE', session).catch(() => undefined);
+      await stop(driver);
+    },
+  };
+  await host.navigate('kesto://localhost/index.html');
+  return host;
+}
+
+/** Polls `read` until `accept` holds for its value, or fails with the last value seen. */
+export async function waitFor<T>(read: () => Promise<T> | T, accept: (value: T) => boolean, what: string, ms = 10_000): Promise<T> {
+  const until = Date.now() + ms;
+  let last: T | undefined;
+  while (Date.now() < until) {
+    last = await read();
+    if (accept(last)) return last;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`timed out waiting for ${what}; last value: ${JSON.stringify(last)}`);
+}
