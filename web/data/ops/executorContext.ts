@@ -3,8 +3,8 @@
 // the net changes are the difference at the end. Nothing reaches the state
 // until the whole call has succeeded, so a failure discards everything.
 
-import { memo } from '../memo';
 import { deepEqual } from '../model/equal';
+import { resolve } from '../model/workspace';
 import { applyChanges } from '../state/workspace';
 import type { ActivityVerb, Change, Rec, WorkspaceState } from '../types';
 import {
@@ -22,22 +22,6 @@ export function actorName(actor: { who: string; device?: string }): string {
   if (actor.who !== 'tovik') return actor.who;
   const device = actor.device || 'mac';
   return device === 'cli' ? 'tovik/cli' : `tovik@${device}`;
-}
-
-// Entries of records' `ids` lists that are not themselves record ids, mapped
-// to the record that lists them. Built once per state, only when a lookup
-// by exact id misses.
-function idAliases(state: WorkspaceState): ReadonlyMap<string, string> {
-  return memo(state, 'ops.idAliases', (s) => {
-    const map = new Map<string, string>();
-    for (const rec of s.recs.values()) {
-      if (!Array.isArray(rec.ids)) continue;
-      for (const alias of rec.ids) {
-        if (typeof alias === 'string' && !s.recs.has(alias) && !map.has(alias)) map.set(alias, rec.id);
-      }
-    }
-    return map;
-  });
 }
 
 function onlyStampsDiffer(a: Rec, b: Rec): boolean {
@@ -125,10 +109,11 @@ export class WorkingLayer implements OpContext {
     for (const [touched, rec] of this.recs) {
       if (rec && Array.isArray(rec.ids) && rec.ids.includes(id)) return touched;
     }
-    const owner = idAliases(this.base).get(id);
-    if (owner === undefined) return undefined;
-    const rec = this.get(owner);
-    return rec && Array.isArray(rec.ids) && rec.ids.includes(id) ? owner : undefined;
+    const owner = resolve(this.base, id);
+    if (!owner || owner.id === id) return undefined;
+    // The owner may have lost the alias, or be gone, earlier in this call.
+    const rec = this.get(owner.id);
+    return rec && Array.isArray(rec.ids) && rec.ids.includes(id) ? owner.id : undefined;
   }
 
   // ---------------------------------------------------------------- writes
