@@ -2,9 +2,8 @@
 
 import type { Rec, WorkspaceState } from '../types';
 import { roleMessage } from '../records/folder';
-import { hasFacet, hasOutsideTime } from '../records/item';
+import { hasFacet, hasOutsideTime, kindOfItem } from '../records/item';
 import { SETTINGS_ID } from '../records/settings';
-import { kindOfItem } from '../records/item';
 import { recordKind } from './kinds';
 import { title } from './naming';
 import { get } from './workspace';

@@ -70,9 +70,7 @@ function setFirst(index: Map<string, string>, key: string, id: string): void {
 }
 
 function byCreation(a: Rec, b: Rec): number {
-  const ca = String(a.created);
-  const cb = String(b.created);
-  if (ca !== cb) return ca < cb ? -1 : 1;
+  if (a.created !== b.created) return a.created < b.created ? -1 : 1;
   return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
 }
 

@@ -24,7 +24,11 @@ export const RELATIONS: readonly RelationDef[] = [
   { key: 'topic.sources', from: 'topic', field: 'sources', to: ANY_PAGE, many: true, section: 'linked' },
 ];
 
+const BY_SOURCE: ReadonlyMap<string, readonly RelationDef[]> = new Map(
+  [...new Set(RELATIONS.map((row) => row.from))].map((type) => [type, RELATIONS.filter((row) => row.from === type)]),
+);
+
 /** The relation rows whose source is this record type. */
 export function relationsFrom(type: string): readonly RelationDef[] {
-  return RELATIONS.filter((row) => row.from === type);
+  return BY_SOURCE.get(type) ?? [];
 }

@@ -4,8 +4,12 @@
 // Letters that Unicode decomposition leaves whole.
 const FOLD: Readonly<Record<string, string>> = { đ: 'd', Đ: 'd', ł: 'l', Ł: 'l', ß: 'ss', ø: 'o', Ø: 'o' };
 
+const ASCII = /^[\x00-\x7f]*$/;
+
 /** Accents removed, đ→d, ł→l, ß→ss, ø→o, lower case, white space collapsed and trimmed. */
 export function normalise(text: string): string {
+  // Plain ASCII has nothing to decompose or fold.
+  if (ASCII.test(text)) return text.toLowerCase().replace(/\s+/g, ' ').trim();
   return text
     .normalize('NFD')
     .replace(/[\u0300-\u036f]/g, '')

@@ -2,7 +2,9 @@
 
 import type { LabelColor, PlaceKind } from '../types';
 import { commonRule, pageTitle } from './common';
-import { anyText, bool, day, finiteNumber, all, integer, list, oneOf, problem, recordId, shape, text, type Rule } from './validate';
+import {
+  all, anyText, bool, day, finiteNumber, integer, list, oneOf, problem, recordId, shape, text, type Rule,
+} from './validate';
 
 /** The nine label colours, in their fixed order. */
 export const LABEL_COLORS: readonly LabelColor[] = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange', 'amber', 'green', 'gray'];
