@@ -45,7 +45,7 @@ export function areaOf(order: RailOrder, id: RailId): Area {
 }
 
 /** The lock tool stays in its own block at the end of the bottom area and never moves. */
-const movable = (list: RailId[]) => list.filter((id) => id !== 'lock');
+const movable = (list: RailId[]): RailId[] => list.filter((id) => id !== 'lock');
 
 function rebuild(order: RailOrder, area: Area, list: RailId[]): RailOrder {
   const next = { top: [...order.top], bottom: [...order.bottom] };
