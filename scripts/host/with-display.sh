@@ -24,7 +24,8 @@ exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 number=
-for _ in $(seq 1 100); do
+# Generous: on a busy machine the server can take many seconds to come up.
+for _ in $(seq 1 600); do
   if read -r -t 0.1 number <&"$display_fd" && [ -n "$number" ]; then break; fi
   kill -0 "$xvfb_pid" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 done

@@ -28,7 +28,7 @@ export async function startDisplay(): Promise<Display> {
   let log = '';
   xvfb.stderr?.on('data', (chunk: Buffer) => (log += chunk.toString()));
   const number = await new Promise<string>((done, fail) => {
-    const timer = setTimeout(() => fail(new Error(`Xvfb did not start:\n${log}`)), 10_000);
+    const timer = setTimeout(() => fail(new Error(`Xvfb did not start:\n${log}`)), 60_000);
     xvfb.once('error', (error) => fail(new Error(`Xvfb could not run (${error.message}); run scripts/install-deps.sh`)));
     xvfb.once('exit', (code) => fail(new Error(`Xvfb exited with ${code}:\n${log}`)));
     (xvfb.stdio[3] as NodeJS.ReadableStream).on('data', (chunk: Buffer) => {

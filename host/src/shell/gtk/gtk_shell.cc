@@ -383,7 +383,7 @@ void GtkShellApp::forget(GtkShellWindow* window) {
   GtkShellWindow* released = it->release();
   windows_.erase(it);
   defer_impl([released] { delete released; });
-  if (windows_.empty()) gtk_main_quit();
+  if (windows_.empty() && gtk_main_level() > 0) gtk_main_quit();
 }
 
 void GtkShellApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {

@@ -1,0 +1,113 @@
+// The GTK shell in a real window: run on a virtual display with a window manager.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/config.h"
+#include "app/data_dir.h"
+#include "app/host.h"
+#include "app/json.h"
+#include "shell/backend.h"
+
+namespace kesto {
+const AssetTable& fixture_assets();
+
+namespace {
+
+// Forwards to the real host, but answers the test page's "test_report" calls itself.
+class Recorder final : public shell::Handler {
+ public:
+  explicit Recorder(Host& host) : host_(host) {}
+  std::vector<std::string> reports;
+
+  HttpResponse serve(std::string_view target) override { return host_.serve(target); }
+  void message(shell::Window& caller, std::string_view message, shell::Reply reply) override {
+    const auto parsed = json::parse(message);
+    const json::Value* command = parsed ? parsed->member("command") : nullptr;
+    if (command && command->string() && *command->string() == "test_report") {
+      reports.push_back(*parsed->member("args")->member("what")->string());
+      return reply(std::string("null"));
+    }
+    host_.message(caller, message, std::move(reply));
+  }
+  void close_requested(shell::Window& window) override { host_.close_requested(window); }
+  void new_browsing_context(std::string_view url) override { host_.new_browsing_context(url); }
+  void automation_requested_window() override {}
+  void activated_again() override {}
+  Result<std::string> download_destination(const std::string& d, std::string_view s) override {
+    return host_.download_destination(d, s);
+  }
+  void download_failed(std::string_view, std::string_view) override {}
+
+  bool saw(std::string_view what) const { return std::find(reports.begin(), reports.end(), what) != reports.end(); }
+
+ private:
+  Host& host_;
+};
+
+class WindowedShell : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/rovivi-windowed-XXXXXX";
+    data_dir_ = std::string(mkdtemp(pattern)) + "/data";
+    ASSERT_TRUE(ensure_private_dir(data_dir_));
+    host_ = new Host(fixture_assets());
+    recorder_ = new Recorder(*host_);
+    shell::Extension local_only{chrome_script(config::kProductName),
+                                [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
+    auto app = shell::create_app({"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false},
+                                 std::move(local_only), *recorder_);
+    ASSERT_TRUE(app) << app.error();
+    app_ = app->release();
+    host_->attach(*app_);
+  }
+
+  // Runs the event loop until `done` holds or the time is up.
+  static bool spin_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      g_main_context_iteration(nullptr, FALSE);
+      g_usleep(1000);
+    }
+    return true;
+  }
+
+  static inline std::string data_dir_;
+  static inline Host* host_ = nullptr;
+  static inline Recorder* recorder_ = nullptr;
+  static inline shell::App* app_ = nullptr;
+};
+
+TEST_F(WindowedShell, ThePageLoadsUnderItsPolicyReachesTheHostAndTheWindowMaximizes) {
+  auto options = main_window_options();
+  options.url = "kesto://localhost/windowed.html";
+  ASSERT_TRUE(app_->create_window(options));
+  ASSERT_TRUE(spin_until([] { return !recorder_->reports.empty(); })) << "the page never reported";
+  EXPECT_EQ(recorder_->reports.front(), "maximized true");
+  EXPECT_FALSE(recorder_->saw("injected script ran")) << "an inline script without a hash ran";
+  ASSERT_EQ(app_->windows().size(), 1u);
+  EXPECT_TRUE(*app_->windows().front()->is_maximized());
+}
+
+TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
+  ASSERT_EQ(app_->windows().size(), 1u);
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWindow* window = nullptr;
+  for (GList* item = toplevels; item; item = item->next) {
+    if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Brem Rovivi") == 0) window = GTK_WINDOW(item->data);
+  }
+  g_list_free(toplevels);
+  ASSERT_NE(window, nullptr);
+  gtk_window_close(window);  // what the window manager's close does: a delete event
+  EXPECT_EQ(app_->windows().size(), 1u) << "the close was not refused";
+  ASSERT_TRUE(spin_until([] { return app_->windows().empty(); })) << "the page's close never closed the window";
+  EXPECT_TRUE(recorder_->saw("close-request"));
+}
+
+}  // namespace
+}  // namespace kesto
