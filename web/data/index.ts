@@ -73,3 +73,11 @@ export type {
   WorkspaceUi, WorkspaceToast, DispatchOptions, FlushStep, SubmitOutcome, ReloadEvent, NotebookUpdater, VaultAccess,
   VaultPort, WorkspaceDriver,
 } from './pipeline';
+export { contactsFingerprint, mergeFingerprint } from './ops/contactsImport';
+export { applyNotebookCall, updateNotebook, templateName, type NotebookCall } from './ops/notebook';
+export { headingIds, unavailableHint } from './ops/notebookBookmarks';
+export {
+  renameCheck, deleteCheck, folderMoveCheck, nameCheck, pageMoveCheck, childrenInCustomOrder, memberFolder,
+  type RuleResult,
+} from './ops/folderRules';
+export { isReservedProperty } from './ops/noteProperties';

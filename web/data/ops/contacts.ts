@@ -1,11 +1,11 @@
 // Contacts: the contact fields of people and organizations, and the contact
 // notes with their record details (create, rename, replace the details).
 
-import { isDay } from '../clock';
 import { checkDetails, detailsJson, detailsProperty, detailsPropertyOf } from '../contact/details';
 import { memo } from '../memo';
 import { isPhotoValue } from '../notebook/attachments';
 import { slugify } from '../model/text';
+import { isBirthday } from '../records/person';
 import { DETAILS_PROPERTY_ID } from '../records/properties';
 import type { ContactDetails, ItemRec, MultiValue, NoteProperty, Rec, WorkspaceState } from '../types';
 import { nextProperties, storeProperties } from './noteProperties';
@@ -214,7 +214,6 @@ export const productRecordTitle = defineOp<{ id: string; title: string }>({
 const LIST_KEYS = new Set(['emails', 'phones', 'addresses', 'urls']);
 const EMAIL = /^[^\s@]+@[^\s@]+$/;
 const PHONE = /^\+?[\d\s()./-]{3,}$/;
-const YEARLESS = /^--(\d{2})-(\d{2})$/;
 const MAX_ENTRIES = 20;
 const MAX_LABEL = 40;
 const MAX_VALUE = 500;
@@ -222,13 +221,6 @@ const MAX_HOW_WE_MET = 500;
 
 function fieldError(message: string, key: string): OpError {
   return new OpError('invalid', message, key);
-}
-
-/** A day with or without its year ("--03-14"); a yearless 29 February is allowed. */
-export function isBirthday(value: string): boolean {
-  if (isDay(value)) return true;
-  const yearless = YEARLESS.exec(value);
-  return yearless !== null && isDay(`2000-${yearless[1]}-${yearless[2]}`);
 }
 
 function cleanEntries(value: unknown, key: string): MultiValue[] {

@@ -11,7 +11,7 @@ import type { Bookmark } from '../notebook/bookmarks';
 import { checkNotebook, readNotebook, type Notebook } from '../notebook/check';
 import { checkTemplate, type Template } from '../notebook/templates';
 import { checkView, type SavedView } from '../notebook/views';
-import type { WorkspaceState } from '../types';
+import type { OpCall, WorkspaceState } from '../types';
 import { batchBookmarks, changeBookmarks, type BookmarkWorld } from './notebookBookmarks';
 import { argId, defineOp, NOTHING, OpError, type AnyOpDef, type Args } from './types';
 
@@ -183,6 +183,14 @@ export function applyNotebookCall(
   const problem = checkNotebook(next);
   if (problem) fail(problem);
   return next;
+}
+
+/** The write pipeline's notebook hook: the resources after a committed call. */
+export function updateNotebook(
+  notebook: Record<string, unknown> | undefined,
+  commit: { call: OpCall; state: WorkspaceState },
+): Record<string, unknown> | undefined {
+  return applyNotebookCall(notebook as Partial<Notebook> | undefined, commit.call, { state: commit.state });
 }
 
 export type { Bookmark, BookmarkWorld };
