@@ -3,7 +3,8 @@ import { detailsJson, emptyDetails } from '../contact/details';
 import type { ItemRec, NoteProperty, OrgRec, PersonRec, Rec } from '../types';
 import { execute } from './executor';
 import { call, inbox, NOW, note, person, stateOf } from './executor.fixture';
-import { OpError, type Args } from './types';
+import { definition } from './catalogue';
+import { defineOp, OpError, type Args } from './types';
 
 const details = { ...emptyDetails(), email: 'ana@example.com', birthday: '1990-05-17' };
 const detailsProp = (value = detailsJson(details)): NoteProperty =>
@@ -127,6 +128,27 @@ describe('product.record.create', () => {
 });
 
 describe('product.record.title', () => {
+  // item.rename as the catalogue defines it, until the catalogue has it.
+  const itemRename = defineOp({
+    name: 'item.rename', label: 'Rename', mode: 'offline', undoable: true, bulk: false, ids: [],
+    exec(ctx, args) {
+      const item = ctx.must(args.id as string, 'item');
+      if (item.title !== args.title) ctx.patch(item.id, { title: args.title });
+    },
+  });
+  const options = { definitions: (name: string) => definition(name) ?? (name === 'item.rename' ? itemRename : undefined) };
+
+  it('renames the contact to the trimmed title', () => {
+    const { state } = execute(base, call('product.record.title', { id: 'note:ana', base: 'Ana', title: ' Ana Novak ' }), options);
+    expect(rec(state, 'note:ana').title).toBe('Ana Novak');
+  });
+
+  it('changes nothing for the same title', () => {
+    const { state, result } = execute(base, call('product.record.title', { id: 'note:ana', base: 'Ana', title: 'Ana ' }), options);
+    expect(state).toBe(base);
+    expect(result.undoable).toBe(false);
+  });
+
   it.each([
     ['a missing note', { id: 'note:x', base: 'Ana', title: 'Ana N' }, 'invalid', 'Record not found'],
     ['a changed title', { id: 'note:ana', base: 'Anna', title: 'Ana N' }, 'conflict',
