@@ -5,5 +5,6 @@ export { DocumentError } from './errors';
 export { convertVersion1, loadDocument, normaliseNotesRoot } from './load';
 export { cleanPrefs, PREF_DEFAULTS, readPref } from './prefs';
 export { ME_ID, newDocument, NOTES_INBOX_ID, PEOPLE_FOLDER_ID } from './seed';
+export { EtagMap } from './etags';
 export { SharedMap } from './shared-map';
 export { applyChanges, buildState, emptyState, stateOf, toDocument, type DocumentRest } from './workspace';

@@ -1,21 +1,19 @@
 // The in-memory workspace: immutable, and changed by making a new state that
 // shares every map the change does not touch.
 
-import { blobHash } from '../model/hash';
 import type { ActivityEntry, Change, Rec, VaultDocument, WorkspaceState } from '../types';
+import { EtagMap } from './etags';
 import { SharedMap } from './shared-map';
 
-/** A state built from records and bodies in document order; every body's etag is its blob hash. */
+/**
+ * A state built from records and bodies in document order. Every body's etag
+ * is its blob hash, computed when it is first read.
+ */
 export function buildState(recs: Iterable<Rec>, bodies: Iterable<readonly [string, string]>, rev: number): WorkspaceState {
   const recMap = new Map<string, Rec>();
   for (const rec of recs) recMap.set(rec.id, rec);
-  const bodyMap = new Map<string, string>();
-  const etags = new Map<string, string>();
-  for (const [id, text] of bodies) {
-    bodyMap.set(id, text);
-    etags.set(id, blobHash(text));
-  }
-  return { recs: SharedMap.of(recMap), bodies: SharedMap.of(bodyMap), etags: SharedMap.of(etags), rev };
+  const bodyMap = SharedMap.from(bodies);
+  return { recs: SharedMap.of(recMap), bodies: bodyMap, etags: EtagMap.of(bodyMap), rev };
 }
 
 /** A state with nothing in it (before the first load, and after locking). */
@@ -33,20 +31,15 @@ export function applyChanges(state: WorkspaceState, changes: readonly Change[], 
   if (changes.length === 0 && rev === undefined) return state;
   const recEdits: [string, Rec | undefined][] = [];
   const bodyEdits: [string, string | undefined][] = [];
-  const etagEdits: [string, string | undefined][] = [];
   for (const change of changes) {
-    if (change.kind === 'rec') {
-      recEdits.push([change.id, change.after ?? undefined]);
-    } else {
-      const text = change.after;
-      bodyEdits.push([change.id, text ?? undefined]);
-      etagEdits.push([change.id, text == null ? undefined : blobHash(text)]);
-    }
+    if (change.kind === 'rec') recEdits.push([change.id, change.after ?? undefined]);
+    else bodyEdits.push([change.id, change.after ?? undefined]);
   }
+  const bodies = bodyEdits.length ? SharedMap.of(state.bodies).with(bodyEdits) : state.bodies;
   return {
     recs: recEdits.length ? SharedMap.of(state.recs).with(recEdits) : state.recs,
-    bodies: bodyEdits.length ? SharedMap.of(state.bodies).with(bodyEdits) : state.bodies,
-    etags: etagEdits.length ? SharedMap.of(state.etags).with(etagEdits) : state.etags,
+    bodies,
+    etags: bodyEdits.length ? EtagMap.after(state.etags, bodies) : state.etags,
     rev: rev ?? state.rev + 1,
   };
 }
