@@ -1,3 +1,5 @@
+import { readFileSync, readdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { catalogue, definition, indexDefinitions } from './catalogue';
 import type { AnyOpDef } from './types';
@@ -116,6 +118,16 @@ describe('the catalogue', () => {
   it('answers definition(name) for what it registers and nothing else', () => {
     for (const def of registered) expect(definition(def.name)).toBe(def);
     expect(definition('no.such')).toBeUndefined();
+  });
+
+  it('has a test that calls every operation', () => {
+    const dataDir = fileURLToPath(new URL('..', import.meta.url));
+    const tests = readdirSync(dataDir, { recursive: true, encoding: 'utf8' })
+      .filter((file) => file.endsWith('.test.ts'))
+      .map((file) => readFileSync(`${dataDir}/${file}`, 'utf8'))
+      .join('\n');
+    const untested = registered.map((def) => def.name).filter((name) => !tests.includes(`'${name}'`));
+    expect(untested).toEqual([]);
   });
 
   it('stops on a name registered twice', () => {

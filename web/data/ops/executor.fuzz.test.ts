@@ -113,7 +113,9 @@ function runSeed(seed: number, steps = 40) {
 }
 
 describe('random operation sequences', () => {
-  it.each([1, 2, 3, 7, 42, 99, 1234, 2026])('seed %i: undo in reverse returns each earlier state, redo each later one', (seed) => {
+  // Seeds 1 and 3 once failed: undo compared the stamps an earlier undo had moved and kept
+  // records it should have removed. Seed 2026 once built a body without its record.
+  it.each([1, 2, 3, 7, 42, 99, 1234, 2026, 31337, 4242])('seed %i: undo in reverse returns each earlier state, redo each later one', (seed) => {
     mismatches.length = 0;
     const { s, history } = runSeed(seed);
     expect(mismatches).toEqual([]);

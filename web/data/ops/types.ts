@@ -31,7 +31,7 @@
 //     name: 'item.rename', label: 'Rename', mode: 'offline', undoable: true, bulk: false, ids: [],
 //     check(ctx, args) {
 //       const item = ctx.must(argId(args), 'item');  // not-found "item not found"
-//       if (isOutsideEvent(item)) {
+//       if (hasOutsideTime(item)) {
 //         throw new OpError('forbidden', 'Events are read-only. Edit them in Google Calendar.', 'title');
 //       }
 //       const title = cleanName(argText(args, 'title'));
