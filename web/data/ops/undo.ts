@@ -30,7 +30,7 @@ function mergeKeys(current: Fields, expected: Fields, target: Fields, ignore: Re
   let skipped = 0;
   const keys = new Set([...Object.keys(expected), ...Object.keys(target)]);
   for (const key of keys) {
-    if (ignore.has(key) || deepEqual(expected[key], target[key])) continue;
+    if (ignore.has(key) || deepEqual(expected[key], target[key]) || deepEqual(current[key], target[key])) continue;
     if (!deepEqual(current[key], expected[key])) {
       skipped++;
       continue;
@@ -106,7 +106,8 @@ export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
     const e = expected[key];
     const t = target[key];
     const c = current[key];
-    if (deepEqual(e, t)) continue;
+    // Nothing to return, or already where the replay would take it.
+    if (deepEqual(e, t) || deepEqual(c, t)) continue;
     if (MERGED_OBJECTS.has(key) && isPlainObject(c) && isPlainObject(e) && isPlainObject(t)) {
       const merged = mergeKeys(c, e, t, NO_KEYS);
       skipped += merged.skipped;
@@ -168,7 +169,7 @@ export function planReplay(ctx: OpContext, changes: readonly Change[], direction
     if (change.kind === 'body') {
       const current = ctx.body(change.id);
       if (current === expected) bodyPlans.set(change.id, { kind: 'body', id: change.id, text: target as string | null });
-      else {
+      else if (current !== target) {
         skipped++;
         kept.add(change.id);
       }
