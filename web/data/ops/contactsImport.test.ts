@@ -25,6 +25,19 @@ function refusal(state: WorkspaceState, op: string, args: Args): Pick<OpError, '
 
 const ideas = { ...inbox, id: 'folder:ideas', slug: 'ideas', title: 'Ideas', parent: inbox.id, dir: 'ideas', locked: false, role: undefined };
 
+describe('contactsFingerprint', () => {
+  it('is the JSON of the sorted (id, record JSON) pairs of the notes, and follows a changed record', () => {
+    const b = note('note:b', 'Bo "B" \u2028 Čas');
+    const a = note('note:a', 'Ana');
+    const state = stateOf([inbox, b, a]);
+    const plain = JSON.stringify([a, b].map((rec) => [rec.id, JSON.stringify(rec)]));
+    expect(contactsFingerprint(state)).toBe(plain);
+    const renamed = stateOf([inbox, { ...b, title: 'Bo' }, a]);
+    expect(contactsFingerprint(renamed)).not.toBe(plain);
+    expect(contactsFingerprint(stateOf([inbox, b, a]))).toBe(plain);
+  });
+});
+
 describe('product.contacts.import', () => {
   const existing = note('note:ana', 'Ana', { body: { folder: inbox.id, properties: [detailsProp(emptyDetails())] } });
   const base = stateOf([inbox, ideas, existing], { 'note:ana': 'Hi' });

@@ -24,11 +24,25 @@ function isObject(value: unknown): value is Record<string, unknown> {
  */
 export function contactsFingerprint(state: WorkspaceState): string {
   return memo(state, 'ops.contactsFingerprint', (s) => {
-    const pairs: [string, string][] = [];
-    for (const rec of s.recs.values()) if (isNote(rec)) pairs.push([rec.id, JSON.stringify(rec)]);
-    pairs.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-    return JSON.stringify(pairs);
+    const notes: ItemRec[] = [];
+    for (const rec of s.recs.values()) if (isNote(rec)) notes.push(rec);
+    notes.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+    // Exactly JSON.stringify of the pair list, built from cached pairs.
+    return `[${notes.map(pairText).join(',')}]`;
   });
+}
+
+// Records are immutable and shared between states, so a record's pair text
+// is computed once, not once per state of a large workspace.
+const pairTexts = new WeakMap<Rec, string>();
+
+function pairText(rec: Rec): string {
+  let text = pairTexts.get(rec);
+  if (text === undefined) {
+    text = JSON.stringify([rec.id, JSON.stringify(rec)]);
+    pairTexts.set(rec, text);
+  }
+  return text;
 }
 
 /** The fingerprint of a merge pair: the records and note texts of keep and source. */
