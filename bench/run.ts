@@ -60,6 +60,8 @@ const checkTimes: number[] = [];
 const loadTimes: number[] = [];
 let state: WorkspaceState | undefined;
 let loaded = generated;
+// Two runs first to warm the compiler, not counted.
+for (let run = 0; run < 2; run++) loadDocument(JSON.parse(text));
 for (let run = 0; run < RUNS; run++) {
   let parsed: unknown;
   parseTimes.push(time(() => (parsed = JSON.parse(text)), parseTimes));
@@ -71,7 +73,7 @@ for (let run = 0; run < RUNS; run++) {
 }
 report('JSON.parse (for reference)', parseTimes);
 report('check alone (for reference)', checkTimes);
-report('check + load + buildState', loadTimes, '(load checks the document)');
+report('check + load + buildState', loadTimes, '(load checks the document; target under 300 ms)');
 
 const serialiseTimes: number[] = [];
 for (let run = 0; run < RUNS; run++) serialiseTimes.push(time(() => JSON.stringify(loaded), serialiseTimes));
@@ -86,7 +88,7 @@ for (let run = 0; run < 200; run++) {
   const change = rename(contacts[run % contacts.length]!, run);
   single.push(time(() => applyChanges(base, [change])));
 }
-report('applyChanges of one record', single, '(on the loaded state)');
+report('applyChanges of one record', single, '(on the loaded state; target under 1 ms)');
 
 // A chain of changes, each on the state the previous one made, as a session of edits does.
 const chain: number[] = [];

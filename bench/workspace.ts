@@ -29,7 +29,7 @@ function uuid(n: number): string {
   return `00000000-0000-4000-8000-${hex}`;
 }
 
-/** The seeded document plus `count` contacts, each with details, one interaction and a note of `noteLength` characters. */
+/** The seeded document plus `count` contacts, each with details, an interaction on every other one, and a note of `noteLength` characters. */
 export function generateDocument(count: number, noteLength: number): VaultDocument {
   const pick = random(20260219);
   const base = newDocument();
@@ -54,7 +54,7 @@ export function generateDocument(count: number, noteLength: number): VaultDocume
       body: {
         folder: 'folder:notes-inbox',
         properties: [
-          { id: `contact-interaction-${interaction.id}`, name: `Interaction ${interaction.id}`, type: 'text', value: JSON.stringify(interaction) },
+          ...(i % 2 ? [] : [{ id: `contact-interaction-${interaction.id}`, name: `Interaction ${interaction.id}`, type: 'text', value: JSON.stringify(interaction) }]),
           { id: 'kesto-product-details', name: 'Record details', type: 'text', value: detailsJson(details) },
         ],
       },
