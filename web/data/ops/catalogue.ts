@@ -19,6 +19,12 @@ import { notesPropertySet } from './noteProperties';
 import { kestoTreePlace, notesSidebarBulk } from './notesTree';
 import { todoAdd, todoEdit, todoMove, todoToggle } from './todos';
 import { taskClear, taskSet, todoPlan, todoRemind, todoSnooze, todoUnplan } from './todoPlan';
+import { eventCreate, eventEdit, timeClear, timeSet } from './events';
+import { noteMeeting } from './meetingNote';
+import {
+  reminderAccept, reminderAdd, reminderFire, reminderHandle, reminderRemove, reminderSnooze,
+} from './reminders';
+import { settingsSet } from './settings';
 
 const list = (): readonly AnyOpDef[] => [
   // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
@@ -43,10 +49,21 @@ const list = (): readonly AnyOpDef[] => [
   todoRemind,
   todoSnooze,
   // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
+  eventCreate,
+  eventEdit,
+  timeSet,
+  timeClear,
   // notes: note.daily, note.meeting, notes.property.set
   noteDaily,
+  noteMeeting,
   notesPropertySet,
   // reminders: reminder.add, reminder.remove, reminder.snooze, reminder.fire, reminder.handle, reminder.accept
+  reminderAdd,
+  reminderRemove,
+  reminderSnooze,
+  reminderFire,
+  reminderHandle,
+  reminderAccept,
   // contacts: rovivi.field.set, product.record.details, product.record.create, product.record.title,
   //   product.contacts.import, rovivi.contacts.merge, rovivi.interaction.put
   roviviFieldSet,
@@ -57,6 +74,7 @@ const list = (): readonly AnyOpDef[] => [
   roviviContactsMerge,
   roviviInteractionPut,
   // settings: settings.set
+  settingsSet,
   // notebook: kesto.asset.put, kesto.asset.remove, kesto.template.put, kesto.template.remove,
   //   kesto.view.put, kesto.view.remove, kesto.bookmark.change, kesto.bookmark.batch
   kestoAssetPut,
