@@ -84,7 +84,7 @@ describe('reminder.snooze', () => {
   it('snoozes with seconds added', () => {
     const s = new Session(stateOf([alex]));
     const result = s.run('reminder.snooze', { id: 'person:alex', key: 'k1', until: '2026-03-16T09:00' });
-    expect(s.state.recs.get('person:alex')!.reminders![0]).toMatchObject({ snoozed: '2026-03-16T09:00:00' });
+    expect(reminders(s, 'person:alex')![0]).toMatchObject({ snoozed: '2026-03-16T09:00:00' });
     expect(result.toast!.text).toBe('Snoozed until Mon 16. 3. 09:00');
   });
 
@@ -118,7 +118,7 @@ describe('reminder.fire', () => {
   it('fires through the todo argument', () => {
     const s = new Session(stateOf([due]));
     s.run('reminder.fire', { todo: 'todo:a', at: '2026-03-10T09:16:00' });
-    expect(s.state.recs.get('todo:a')!.reminders![0]!.fired).toBe('2026-03-10T09:16:00');
+    expect(reminders(s, 'todo:a')![0]!.fired).toBe('2026-03-10T09:16:00');
   });
 
   it.each<[string, Rec]>([
@@ -139,7 +139,7 @@ describe('reminder.handle', () => {
   it('marks the entry done once', () => {
     const s = new Session(stateOf([alex]));
     const result = s.run('reminder.handle', { id: 'person:alex', key: 'k1', at: '2026-03-10T09:31:00' });
-    expect(s.state.recs.get('person:alex')!.reminders![0]!.handled).toBe('2026-03-10T09:31:00');
+    expect(reminders(s, 'person:alex')![0]!.handled).toBe('2026-03-10T09:31:00');
     expect(result.toast!.text).toBe('Done · Birthday gift');
     expect(result.activity).toMatchObject([{ verb: 'reminder', text: 'Handled a reminder' }]);
     expect(s.run('reminder.handle', { id: 'person:alex', key: 'k1' }).changes).toEqual([]);
