@@ -89,18 +89,19 @@ function selection(ctx: ReadContext, ids: unknown, action: unknown): { records: 
   if (!Array.isArray(ids) || ids.length < 1 || ids.length > 1000 || !(action === 'archive' || action === 'delete' || action === 'move')) {
     throw new OpError('invalid', 'Select between 1 and 1000 entries', 'ids');
   }
-  const records: Rec[] = [];
-  for (const id of new Set(ids)) {
+  const records = new Map<string, Rec>();
+  for (const id of ids) {
     const rec = typeof id === 'string' ? ctx.get(ctx.resolveId(id)) : undefined;
     if (rec?.type === 'folder') {
       if (rec.tree !== 'notes') throw new OpError('invalid', 'Only Notes folders can be selected', 'ids');
       if (action === 'archive') throw new OpError('invalid', 'Select notes without folders to archive', 'ids');
-    } else if (!isPageOrNote(rec)) {
+    } else if (!rec || !isPageOrNote(rec)) {
       throw new OpError('invalid', 'Only notes and folders can be selected', 'ids');
     }
-    if (!records.includes(rec!)) records.push(rec!);
+    // An id given twice (or an alias of a selected record) counts once.
+    records.set(rec.id, rec);
   }
-  return { records, action };
+  return { records: [...records.values()], action };
 }
 
 export const notesSidebarBulk = defineOp<BulkPlan>({
