@@ -19,8 +19,8 @@
 //    Activity goes through `ctx.log`; stamps, actors and times are filled in.
 // 5. Read records through ctx.get/ctx.must/ctx.body: they see this call's
 //    own writes and cost nothing. `ctx.state` is a real WorkspaceState for
-//    the per-state indexes; after a write it has to be rebuilt, so read the
-//    indexes you need before writing.
+//    the per-state indexes; after a write it is a new state whose indexes
+//    are computed afresh, so read the indexes you need before writing.
 // 6. A patch stamps `updated`; a record patched and set back within one call
 //    is no change. To stamp a record on purpose without another change, pass
 //    `updated` (and `updatedBy`) in the fields.
@@ -44,9 +44,14 @@
 //     },
 //   });
 //
-// Tests of an operation are pure: build a state, `execute(state, call)`, look
-// at the result's changes, activity, toast and nav; refusals in one it.each
-// table in check order with their exact messages.
+// Generic calls never reach an operation unchanged when they address an
+// item or a person's contact fields: prop.set, link and unlink are rewritten
+// into todo.plan, link.set, rovivi.field.set … first (executorExpand.ts).
+//
+// Tests of an operation are pure: build a state (executor.fixture.ts:
+// stateOf, Session), `execute(state, call)`, look at the result's changes,
+// activity, toast and nav; refusals in one it.each table in check order with
+// their exact messages.
 
 import type {
   ActivityEntry, ActivityVerb, Actor, Change, DateTime, Day, FolderRec, ItemRec, OpCall, OrgRec,
