@@ -1,5 +1,5 @@
 # The two commands for a fresh machine are `make run` and `make test`.
-.PHONY: deps build build-web build-host run test test-unit test-host test-e2e typecheck bench
+.PHONY: deps build build-web build-host run test test-unit test-host test-e2e typecheck bench bench-host
 
 deps:
 	@scripts/install-deps.sh
@@ -32,5 +32,8 @@ test-e2e: build
 
 test: typecheck test-unit test-host test-e2e
 
-bench: deps
+bench: deps bench-host
 	npm run --silent bench
+
+bench-host: build
+	@scripts/host/with-display.sh npx tsx bench/host.ts

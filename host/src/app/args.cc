@@ -31,6 +31,8 @@ Result<Options> parse_args(const std::vector<std::string_view>& args) {
       }
     } else if (arg == "--automation") {
       options.automation = true;
+    } else if (arg == "--trace-startup") {
+      options.trace_startup = true;
     } else if (arg == "--help" || arg == "-h") {
       if (!set_mode(Mode::help)) return Error{"Option --help cannot be combined with another mode."};
     } else if (arg == "--version") {
@@ -41,6 +43,9 @@ Result<Options> parse_args(const std::vector<std::string_view>& args) {
   }
   if (options.automation && options.mode != Mode::window) {
     return Error{"Option --automation only applies to the app window."};
+  }
+  if (options.trace_startup && options.mode != Mode::window) {
+    return Error{"Option --trace-startup only applies to the app window."};
   }
   return options;
 }

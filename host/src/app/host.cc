@@ -34,6 +34,11 @@ Status Host::open_main_window() {
 HttpResponse Host::serve(std::string_view target) { return serve_asset(assets_, target); }
 
 void Host::message(shell::Window& caller, std::string_view message, shell::Reply reply) {
+  if (trace_start_) {
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *trace_start_);
+    std::cerr << "startup: first page message after " << elapsed.count() << " ms" << std::endl;
+    trace_start_.reset();
+  }
   commands_->dispatch(caller, message, std::move(reply));
 }
 
@@ -88,6 +93,7 @@ int startup_failure(std::string_view reason) {
 }  // namespace
 
 int run(const Options& options, const AssetTable& assets) {
+  const auto started = std::chrono::steady_clock::now();
   switch (options.mode) {
     case Mode::help:
       std::cout << kUsage;
@@ -110,6 +116,7 @@ int run(const Options& options, const AssetTable& assets) {
   if (auto made = ensure_private_dir(*data_dir); !made) return startup_failure(made.error());
 
   Host host(assets);
+  if (options.trace_startup) host.trace_startup(started);
   // Two WebKit storage processes on one store could lose data: a second start hands over.
   const auto handed_over = shell::claim_single_instance(*data_dir, [&host] { host.activated_again(); });
   if (!handed_over) return startup_failure(handed_over.error());

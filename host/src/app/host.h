@@ -1,6 +1,8 @@
 #pragma once
 // The host logic on top of the window shell: assets, rules, commands and the close hand-shake.
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/args.h"
@@ -19,6 +21,9 @@ class Host final : public shell::Handler {
  public:
   explicit Host(const AssetTable& assets) : assets_(assets) {}
 
+  /// Prints once, on standard error, how long after `start` the first page message arrived.
+  void trace_startup(std::chrono::steady_clock::time_point start) { trace_start_ = start; }
+
   void attach(shell::App& app);
   /// Opens the main window (not in automation mode, where the WebDriver session asks for it).
   Status open_main_window();
@@ -36,6 +41,7 @@ class Host final : public shell::Handler {
   const AssetTable& assets_;
   shell::App* app_ = nullptr;
   std::unique_ptr<Commands> commands_;
+  std::optional<std::chrono::steady_clock::time_point> trace_start_;
 };
 
 /// Runs the whole host for the parsed command line; returns the process exit status.

@@ -36,6 +36,7 @@ TEST(Arguments, BadInputGetsASentenceThatNamesIt) {
       {{"index.html"}, "Unknown argument 'index.html'."},
       {{"--serve", "--help"}, "Option --help cannot be combined with another mode."},
       {{"--serve", "--automation"}, "Option --automation only applies to the app window."},
+      {{"--trace-startup", "--serve"}, "Option --trace-startup only applies to the app window."},
   };
   for (const auto& [args, message] : cases) {
     const auto options = parse_args(args);
