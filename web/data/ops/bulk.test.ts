@@ -55,6 +55,10 @@ describe('view.bulk', () => {
     expect(s.state).toBe(before);
   });
 
+  it('shows no toast without a label', () => {
+    expect(session().run('view.bulk', { steps: [mark('note:a')] }).toast).toBeUndefined();
+  });
+
   it('a failing later step leaves nothing of the earlier ones', () => {
     const s = session();
     const before = s.state;

@@ -66,7 +66,8 @@ export function planBulk(ctx: ReadContext, bulkOp: string, args: Args): Planned[
 
 function runBulk(ctx: OpContext, plan: { planned: Planned[]; label: unknown }) {
   for (const { step, def } of plan.planned) runStep(ctx, def, step.args);
-  return { toast: { text: bulkToast(plan.label), undo: true } };
+  const text = bulkToast(plan.label);
+  return text ? { toast: { text, undo: true } } : undefined;
 }
 
 export const viewBulk = defineOp({
