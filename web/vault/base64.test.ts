@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { decodeBase64, encodeBase64 } from './base64';
+import { decodeBase64, encodeBase64, encodeTable } from './base64';
 
 describe('base64', () => {
   it('agrees with the platform encoder on every length and byte value', () => {
@@ -7,10 +7,11 @@ describe('base64', () => {
       const bytes = new Uint8Array(n).map((_, i) => (i * 97 + n * 13) & 255);
       const expected = Buffer.from(bytes).toString('base64');
       expect(encodeBase64(bytes)).toBe(expected);
+      expect(encodeTable(bytes)).toBe(expected);
       expect(decodeBase64(expected)).toEqual(bytes);
     }
     const all = new Uint8Array(256).map((_, i) => i);
-    expect(encodeBase64(all)).toBe(Buffer.from(all).toString('base64'));
+    expect(encodeTable(all)).toBe(Buffer.from(all).toString('base64'));
   });
 
   it.each([

@@ -20,7 +20,18 @@ for (let i = 0; i < 64; i++) DECODE[ALPHABET.charCodeAt(i)] = i;
 
 const ascii = new TextDecoder('latin1');
 
+interface NativeBase64 {
+  toBase64?: (this: Uint8Array) => string;
+}
+// Recent engines encode natively, several times faster than any script.
+const nativeEncode = (Uint8Array.prototype as NativeBase64).toBase64;
+
 export function encodeBase64(bytes: Uint8Array): string {
+  return nativeEncode ? nativeEncode.call(bytes) : encodeTable(bytes);
+}
+
+/** The portable encoder, for engines without a native one. */
+export function encodeTable(bytes: Uint8Array): string {
   const n = bytes.length;
   const outLen = Math.ceil(n / 3) * 4;
   const out = new Uint8Array(outLen);

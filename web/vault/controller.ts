@@ -175,7 +175,7 @@ export class VaultController {
   }
 
   /** Encrypts and stores a checked document's JSON text (every commit goes through here). */
-  private async saveText(json: string): Promise<void> {
+  private async saveText(json: string | Uint8Array): Promise<void> {
     const store = this.store;
     const key = this.key;
     if (!store || !key) throw new Error('Vault is locked');

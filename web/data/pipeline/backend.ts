@@ -67,6 +67,7 @@ export class LocalBackend {
     this.committed = Committed.of(structuredClone(options.document));
     this.state = this.buildState(this.committed.document);
     this.exec = options.execute ?? runOperation;
+    this.serializer.prime(this.committed.document, () => !this.closed);
   }
 
   get status(): ReadonlySignal<BackendStatus> {

@@ -13,6 +13,8 @@ function random(seed: number) {
   };
 }
 
+const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
+
 function outcome(run: () => void): string {
   try {
     run();
@@ -63,7 +65,7 @@ describe('incremental commit', () => {
       expect(incremental, `step ${step}`).toBe(full);
       seen.add(incremental.split(':')[0]!);
       if (incremental === 'ok') {
-        expect(serializer.serialize(next.committed.document)).toBe(JSON.stringify(next.committed.document));
+        expect(text(serializer.serialize(next.committed.document))).toBe(JSON.stringify(next.committed.document));
         committed = next.committed;
       }
       expect(committed.document.recs.map((r) => r.id)).toEqual([...committed.recIndex.keys()]);
@@ -114,10 +116,10 @@ describe('DocumentSerializer', () => {
     const serializer = new DocumentSerializer();
     const rec = { ...note('note:a', 'Ünïcode "quoted" \u2028 line'), extra: undefined, list: [1, undefined] } as unknown as Rec;
     const doc = { ...documentOf([rec], [['note:a', 'body\n\t\u0000']]), notebook: { attachments: [] }, stray: undefined };
-    expect(serializer.serialize(doc)).toBe(JSON.stringify(doc));
+    expect(text(serializer.serialize(doc))).toBe(JSON.stringify(doc));
     serializer.misses = 0;
     const next = { ...doc, recs: [...doc.recs, note('note:b', 'B')] };
-    expect(serializer.serialize(next)).toBe(JSON.stringify(next));
+    expect(text(serializer.serialize(next))).toBe(JSON.stringify(next));
     expect(serializer.misses).toBe(1);
   });
 });

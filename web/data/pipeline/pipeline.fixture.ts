@@ -131,10 +131,10 @@ export class FakeVault implements VaultPort {
     load: async () => null,
     changed: () => undefined,
   };
-  async saveText(json: string): Promise<void> {
+  async saveText(json: string | Uint8Array): Promise<void> {
     await Promise.resolve();
     if (this.failWith) throw new Error(this.failWith);
-    this.saved.push(json);
+    this.saved.push(typeof json === 'string' ? json : new TextDecoder().decode(json));
   }
   last(): VaultDocument {
     return JSON.parse(this.saved.at(-1)!) as VaultDocument;

@@ -17,9 +17,10 @@ export interface VaultAccess {
 export interface VaultPort {
   /**
    * Encrypts and stores a document that has already passed its check, given as
-   * its exact JSON text; compare-and-swap against the last envelope this window saw.
+   * its exact JSON text (or that text's UTF-8 bytes); compare-and-swap against
+   * the last envelope this window saw.
    */
-  saveText(json: string): Promise<void>;
+  saveText(json: string | Uint8Array): Promise<void>;
   access: VaultAccess;
 }
 

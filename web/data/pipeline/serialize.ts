@@ -1,44 +1,84 @@
-// The document's JSON text, built from cached pieces.
+// The document's JSON text as UTF-8 bytes, built from cached pieces.
 //
 // Records, body entries and activity entries are immutable objects that
-// survive from one commit to the next, so their JSON is cached by identity
-// and each commit only stringifies what it changed. The result is exactly
-// JSON.stringify of the document.
-
-type Json = (value: unknown) => string;
+// survive from one commit to the next, so their encoded JSON is cached by
+// identity and each commit only stringifies what it changed; the rest is
+// copied into one buffer. The bytes are exactly the UTF-8 encoding of
+// JSON.stringify(document), with no whole-document string in between.
 
 const LISTS = new Set(['recs', 'bodies', 'activity']);
+const utf8 = new TextEncoder();
+const COMMA = utf8.encode(',');
+const NULL = utf8.encode('null');
 
 export class DocumentSerializer {
-  private pieces = new WeakMap<object, string>();
-  /** Pieces produced since the last reset, for the benchmark and tests. */
+  private pieces = new WeakMap<object, Uint8Array>();
+  /** Pieces stringified since the counter was last reset (tests and the benchmark read it). */
   misses = 0;
 
-  private piece: Json = (value) => {
-    if (typeof value !== 'object' || value === null) return JSON.stringify(value) ?? 'null';
-    let text = this.pieces.get(value);
-    if (text === undefined) {
-      text = JSON.stringify(value) ?? 'null';
-      this.pieces.set(value, text);
+  private piece(value: unknown): Uint8Array {
+    if (typeof value !== 'object' || value === null) {
+      const text = JSON.stringify(value);
+      return text === undefined ? NULL : utf8.encode(text);
+    }
+    let bytes = this.pieces.get(value);
+    if (bytes === undefined) {
+      bytes = utf8.encode(JSON.stringify(value) ?? 'null');
+      this.pieces.set(value, bytes);
       this.misses++;
     }
-    return text;
-  };
+    return bytes;
+  }
 
-  /** JSON.stringify(document), byte for byte. */
-  serialize(document: object): string {
-    const parts: string[] = [];
+  /** The UTF-8 bytes of JSON.stringify(document). */
+  serialize(document: object): Uint8Array {
+    const chunks: Uint8Array[] = [];
+    let size = 0;
+    const add = (bytes: Uint8Array) => {
+      chunks.push(bytes);
+      size += bytes.length;
+    };
+    let first = true;
     for (const [key, value] of Object.entries(document)) {
       if (value === undefined || typeof value === 'function' || typeof value === 'symbol') continue;
-      const name = JSON.stringify(key);
+      add(utf8.encode(`${first ? '{' : ','}${JSON.stringify(key)}:`));
+      first = false;
       if (LISTS.has(key) && Array.isArray(value)) {
-        parts.push(`${name}:[${value.map((entry) => (entry === undefined ? 'null' : this.piece(entry))).join(',')}]`);
+        add(utf8.encode('['));
+        value.forEach((entry, i) => {
+          if (i > 0) add(COMMA);
+          add(entry === undefined ? NULL : this.piece(entry));
+        });
+        add(utf8.encode(']'));
       } else if (key === 'notebook') {
-        parts.push(`${name}:${this.piece(value)}`);
+        add(this.piece(value));
       } else {
-        parts.push(`${name}:${JSON.stringify(value)}`);
+        add(utf8.encode(JSON.stringify(value)));
       }
     }
-    return `{${parts.join(',')}}`;
+    add(utf8.encode(first ? '{}' : '}'));
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
+  }
+
+  /**
+   * Caches a document's pieces ahead of its first commit, a slice per turn so
+   * that no single task holds the page; stops when `alive` turns false.
+   */
+  prime(document: { recs: readonly object[]; bodies: readonly object[]; activity: readonly object[] }, alive: () => boolean): void {
+    const entries = [...document.recs, ...document.bodies, ...document.activity];
+    let at = 0;
+    const slice = () => {
+      if (!alive()) return;
+      const end = Math.min(entries.length, at + 500);
+      for (; at < end; at++) this.piece(entries[at]);
+      if (at < entries.length) setTimeout(slice, 0);
+    };
+    setTimeout(slice, 0);
   }
 }
