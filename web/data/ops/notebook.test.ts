@@ -90,21 +90,20 @@ describe('kesto.asset.remove', () => {
   });
 });
 
-describe('kesto.template.put and kesto.template.remove', () => {
-  const template = { id: 't1', name: 'Visit', body: '# Visit\n' };
+const template = { id: 't1', name: 'Visit', body: '# Visit\n' };
+const view = { id: 'v1', name: 'Ski', query: 'ski', folder: '', pinned: false, sort: 'title' as const };
 
-  it('change no record and are not undoable', () => {
+describe('kesto.template.put', () => {
+  it('changes no record and is not undoable', () => {
     const { state, result } = execute(base, call('kesto.template.put', { template }));
     expect(state).toBe(base);
     expect(result).toMatchObject({ changes: [], undoable: false, activity: [] });
   });
 
-  it('replace in place, append, and remove (an unknown id changes nothing)', () => {
+  it('replaces a template in place and appends a new one', () => {
     const two = apply(apply(undefined, 'kesto.template.put', { template }), 'kesto.template.put', { template: { ...template, id: 't2' } });
     const renamed = apply(two, 'kesto.template.put', { template: { ...template, name: 'Call' } });
     expect(renamed?.templates?.map((t) => [t.id, t.name])).toEqual([['t1', 'Call'], ['t2', 'Visit']]);
-    expect(apply(renamed, 'kesto.template.remove', { id: 't1' })?.templates?.map((t) => t.id)).toEqual(['t2']);
-    expect(apply(renamed, 'kesto.template.remove', { id: 'nope' })?.templates).toEqual(renamed?.templates);
   });
 
   it.each([
@@ -121,25 +120,37 @@ describe('kesto.template.put and kesto.template.remove', () => {
     ['"Template" without either', ' ', '  ', 'Template'],
     ['a long note title cut to 100', '', `${'x'.repeat(99)} tail of a title up to 200`, 'x'.repeat(99)],
     ['a cut that would split an emoji', '', `${'x'.repeat(99)}😀`, 'x'.repeat(99)],
-  ])('names a template from %s', (_name, typed, title, expected) => {
+  ])('stores a template named from %s', (_name, typed, title, expected) => {
     const name = templateName(typed, title);
     expect(name).toBe(expected);
-    expect(() => apply(undefined, 'kesto.template.put', { template: { id: 't1', name, body: '' } })).not.toThrow();
+    expect(apply(undefined, 'kesto.template.put', { template: { id: 't1', name, body: '' } })?.templates?.[0]?.name).toBe(expected);
   });
 });
 
-describe('kesto.view.put and kesto.view.remove', () => {
-  const view = { id: 'v1', name: 'Ski', query: 'ski', folder: '', pinned: false, sort: 'title' };
+describe('kesto.template.remove', () => {
+  it('removes by id; an unknown id changes nothing', () => {
+    const two = apply({ templates: [template, { ...template, id: 't2' }] }, 'kesto.template.remove', { id: 't1' });
+    expect(two?.templates?.map((t) => t.id)).toEqual(['t2']);
+    expect(apply(two, 'kesto.template.remove', { id: 'nope' })?.templates).toEqual(two?.templates);
+  });
+});
 
-  it('replace or append by id, and remove', () => {
+describe('kesto.view.put', () => {
+  it('replaces or appends by id', () => {
     const one = apply(undefined, 'kesto.view.put', { view });
     expect(apply(one, 'kesto.view.put', { view: { ...view, name: 'Skiing' } })?.views).toEqual([{ ...view, name: 'Skiing' }]);
-    expect(apply(one, 'kesto.view.remove', { id: 'v1' })?.views).toEqual([]);
+    expect(apply(one, 'kesto.view.put', { view: { ...view, id: 'v2' } })?.views?.map((v) => v.id)).toEqual(['v1', 'v2']);
   });
 
   it('refuses a view with an unknown sort', () => {
     expect(refusal(() => apply(undefined, 'kesto.view.put', { view: { ...view, sort: 'rank' } })))
       .toEqual({ code: 'invalid', message: 'Invalid saved view' });
+  });
+});
+
+describe('kesto.view.remove', () => {
+  it('removes by id', () => {
+    expect(apply({ views: [view] }, 'kesto.view.remove', { id: 'v1' })?.views).toEqual([]);
   });
 });
 
