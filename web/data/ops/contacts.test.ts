@@ -196,6 +196,7 @@ describe('rovivi.field.set', () => {
     ['urls of an org', { id: 'org:acme', key: 'urls', value: [] }, 'tovik', 'invalid', 'Unknown property urls'],
     ['a birthday of an org', { id: 'org:acme', key: 'birthday', value: '' }, 'tovik', 'invalid', 'Unknown property birthday'],
     ['an unknown key', { id: 'person:me', key: 'nickname', value: 'A' }, 'tovik', 'invalid', 'Unknown property nickname'],
+    ['no key', { id: 'person:me', value: 'A' }, 'tovik', 'invalid', 'Choose a property to change'],
     ['21 phones', { id: 'person:me', key: 'phones', value: entries(21) }, 'tovik', 'invalid', 'Up to 20 phones'],
     ['two primaries', { id: 'person:me', key: 'phones', value: [{ value: '', pref: true }, { value: '1', pref: true }] },
       'tovik', 'invalid', 'Only one entry can be primary'],

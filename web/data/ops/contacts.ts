@@ -291,7 +291,7 @@ export const roviviFieldSet = defineOp<FieldPlan>({
         .filter((g) => g !== '');
       value = names.length > 0 ? names : undefined;
     } else {
-      throw fieldError(`Unknown property ${key}`, 'key');
+      throw fieldError(key ? `Unknown property ${key}` : 'Choose a property to change', 'key');
     }
     const toast = typeof args.toast === 'string' && args.toast !== '' ? args.toast.slice(0, 80) : undefined;
     return { id: rec.id, key, value, toast };
