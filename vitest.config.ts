@@ -5,7 +5,7 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   test: {
-    include: ['web/**/*.test.ts', 'web/**/*.test.tsx', 'bench/**/*.test.ts'],
+    include: ['web/**/*.test.ts', 'web/**/*.test.tsx', 'bench/**/*.test.ts', 'host/**/*.test.ts'],
     environment: 'node',
     // Dates are labelled in one fixed zone; running in another catches reads of the local zone.
     env: { TZ: 'America/New_York' },
