@@ -4,7 +4,7 @@
 
 import { performance } from 'node:perf_hooks';
 import {
-  buildState, definition, execute, loadDocument, type OpCall, type OpResult, type Rec, type WorkspaceState,
+  buildState, contactsFingerprint, definition, execute, loadDocument, type OpCall, type OpResult, type Rec, type WorkspaceState,
 } from '../web/data/index';
 import { generateDocument } from './workspace';
 
@@ -87,22 +87,40 @@ if (definition('todo.toggle')) {
   console.log('view.bulk of 1,000 todo.toggle steps'.padEnd(44), 'todo.toggle is not registered yet');
 }
 
+// The import takes reviewed rows in calls of at most 200, each against the
+// fingerprint of the contacts it was reviewed on: 1,000 rows are five calls.
+// The review computes that fingerprint before the call; it is timed apart.
 if (definition('product.contacts.import')) {
-  const rows = Array.from({ length: 1_000 }, (_, i) => ({
-    title: `Imported ${i}`, details: { email: `imported${i}@example.com`, phone: '', organisation: '', group: '', birthday: '', lastContact: '', followUp: '', address: '', tags: '' },
-  }));
+  const emptyDetails = { email: '', phone: '', organisation: '', group: '', birthday: '', lastContact: '', followUp: '', address: '', tags: '' };
   const times: number[] = [];
+  const fingerprints: number[] = [];
   for (let i = 0; i < 5; i++) {
-    const start = performance.now();
+    let current = state;
+    let spent = 0;
     try {
-      run(state, 'product.contacts.import', { rows, folder: 'folder:notes-inbox' });
+      for (let batch = 0; batch < 5; batch++) {
+        const rows = Array.from({ length: 200 }, (_, n) => ({
+          id: `note:00000000-0000-4000-9000-${String(i * 10_000 + batch * 1_000 + n).padStart(12, '0')}`,
+          title: `Imported ${batch * 200 + n}`, body: '',
+          details: { ...emptyDetails, email: `imported${batch * 200 + n}@example.com` },
+        }));
+        let start = performance.now();
+        const expected = contactsFingerprint(current);
+        fingerprints.push(performance.now() - start);
+        start = performance.now();
+        current = run(current, 'product.contacts.import', { rows, expected }).state;
+        spent += performance.now() - start;
+      }
     } catch (error) {
       console.log(`product.contacts.import refused the bench rows: ${(error as Error).message}`);
       break;
     }
-    times.push(performance.now() - start);
+    times.push(spent);
   }
-  if (times.length) report('product.contacts.import of 1,000 rows', times, 300);
+  if (times.length) {
+    report('product.contacts.import of 1,000 rows (5 × 200)', times, 300);
+    report('  the review fingerprint of one state', fingerprints, 300);
+  }
 } else {
   console.log('product.contacts.import of 1,000 rows'.padEnd(44), 'product.contacts.import is not registered yet');
 }
