@@ -25,6 +25,7 @@ import {
   reminderAccept, reminderAdd, reminderFire, reminderHandle, reminderRemove, reminderSnooze,
 } from './reminders';
 import { settingsSet } from './settings';
+import { folderCreate, folderDelete, folderRename, pageMove } from './folders';
 
 const list = (): readonly AnyOpDef[] => [
   // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
@@ -34,6 +35,10 @@ const list = (): readonly AnyOpDef[] => [
   undo,
   redo,
   // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
+  folderCreate,
+  folderRename,
+  folderDelete,
+  pageMove,
   kestoTreePlace,
   notesSidebarBulk,
   // todos: todo.add, todo.edit, todo.toggle, todo.move, task.set, task.clear, todo.plan,
