@@ -1,5 +1,5 @@
 import { spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { listWindows, startDisplay, type Display } from './support/display';
@@ -151,6 +151,30 @@ describe('links and starts', () => {
     expect(opened()).toEqual([['1', hostile], ['1', 'mailto:ana@example.com']]);
     expect(existsSync(join(host.home.HOME, 'pwned'))).toBe(false);
     expect(appWindows()).toHaveLength(1);
+    expect(await host.url()).toBe('kesto://localhost/index.html');
+  });
+
+  test('downloads land in the download folder under a safe name, never over an existing file', async () => {
+    let downloads = '';
+    const host = await open((home) => {
+      downloads = join(home.HOME, 'Downloads');
+      mkdirSync(downloads, { recursive: true });
+      writeFileSync(join(downloads, 'backup.txt'), 'old');
+    });
+    for (const name of ['backup.txt', '../../escape.txt']) {
+      await host.execute(
+        `const a = document.createElement('a'); a.id = 'dl'; a.textContent = 'download';
+         a.href = URL.createObjectURL(new Blob(['new ' + arguments[0]])); a.download = arguments[0];
+         document.getElementById('dl')?.remove(); document.body.append(a);`,
+        name,
+      );
+      await host.click(await host.find('#dl'));
+    }
+    const files = await waitFor(() => readdirSync(downloads).sort(), (list) => list.length === 3 && !list.some((f) => f.endsWith('.wkdownload')), 'both downloads');
+    expect(files).toEqual(['backup (2).txt', 'backup.txt', 'escape.txt']);
+    expect(readFileSync(join(downloads, 'backup.txt'), 'utf8')).toBe('old');
+    expect(readFileSync(join(downloads, 'backup (2).txt'), 'utf8')).toBe('new backup.txt');
+    expect(readdirSync(host.home.HOME)).not.toContain('escape.txt');
     expect(await host.url()).toBe('kesto://localhost/index.html');
   });
 
