@@ -3,7 +3,8 @@
 
 import { performance } from 'node:perf_hooks';
 import {
-  applyChanges, buildState, checkDocument, inbound, loadDocument, lookup, type Change, type Rec, type WorkspaceState,
+  applyChanges, buildState, checkDocument, inbound, loadDocument, lookup, toDocument, type Change, type Rec,
+  type WorkspaceState,
 } from '../web/data/index';
 import { generateDocument } from './workspace';
 
@@ -54,7 +55,8 @@ const generated = generateDocument(CONTACTS, NOTE_LENGTH);
 const text = JSON.stringify(generated);
 console.log(`workspace: ${CONTACTS.toLocaleString('en')} contacts, ${NOTE_LENGTH.toLocaleString('en')}-character notes, ${(text.length / 1e6).toFixed(1)} MB of JSON`);
 
-// Each run loads its own parse, as the vault does after decrypting.
+// Each run loads its own parse, as the vault does after decrypting. The check
+// alone runs on a parse of its own too: a record passes its rules once.
 const parseTimes: number[] = [];
 const checkTimes: number[] = [];
 const loadTimes: number[] = [];
@@ -65,11 +67,12 @@ for (let run = 0; run < 2; run++) loadDocument(JSON.parse(text));
 for (let run = 0; run < RUNS; run++) {
   let parsed: unknown;
   parseTimes.push(time(() => (parsed = JSON.parse(text)), parseTimes));
-  checkTimes.push(time(() => checkDocument(parsed), checkTimes));
   loadTimes.push(time(() => {
     loaded = loadDocument(parsed);
     state = buildState(loaded.recs, loaded.bodies, loaded.meta.rev);
   }, loadTimes));
+  const other = JSON.parse(text);
+  checkTimes.push(time(() => checkDocument(other), checkTimes));
 }
 report('JSON.parse (for reference)', parseTimes);
 report('check alone (for reference)', checkTimes);
@@ -98,6 +101,15 @@ for (let run = 0; run < 2000; run++) {
   chain.push(time(() => (current = applyChanges(current, [change]))));
 }
 report('applyChanges of one record, 2,000 in a row', chain, `(p99 ${percentile(chain, 0.99).toFixed(2)} ms, max ${Math.max(...chain).toFixed(1)} ms)`);
+
+// A commit checks the whole next document; records it did not make passed before.
+const commitTimes: number[] = [];
+for (let run = 0; run < RUNS; run++) {
+  const next = applyChanges(base, [rename(contacts[run]!, run)]);
+  const document = toDocument(next, loaded);
+  commitTimes.push(time(() => checkDocument(document), commitTimes));
+}
+report('document check of a commit of one record', commitTimes);
 
 const lookupTimes: number[] = [];
 const inboundTimes: number[] = [];

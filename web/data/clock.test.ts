@@ -85,12 +85,35 @@ describe('isDay', () => {
     ['2025-00-10', false],
     ['2025-04-31', false],
     ['2025-12-31', true],
+    ['1900-02-29', false],
+    ['2000-02-29', true],
+    ['0000-02-29', true],
+    ['2025-06-00', false],
     ['2025-12-31T00:00:00', false],
     ['2025-1-01', false],
     [20250101, false],
     [undefined, false],
   ])('%j → %s', (text, expected) => {
     expect(isDay(text)).toBe(expected);
+    // a day is exactly what reads back as itself
+    if (typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text)) {
+      expect(toDateTime(parse(text)).slice(0, 10) === text).toBe(expected);
+    }
+  });
+});
+
+describe('isDay against the round trip through the clock', () => {
+  it('agrees for every month and day field of leap and common years', () => {
+    const disagreements: string[] = [];
+    for (const year of ['0000', '1900', '2000', '2023', '2024', '2100', '9999']) {
+      for (let month = 0; month <= 13; month++) {
+        for (let day = 0; day <= 32; day++) {
+          const text = `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;
+          if (isDay(text) !== (toDateTime(parse(text)).slice(0, 10) === text)) disagreements.push(text);
+        }
+      }
+    }
+    expect(disagreements).toEqual([]);
   });
 });
 

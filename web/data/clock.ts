@@ -80,9 +80,19 @@ export function toDateTime(wallMs: number): string {
   );
 }
 
+function daysInMonth(year: number, month: number): number {
+  if (month === 2) return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 29 : 28;
+  return month === 4 || month === 6 || month === 9 || month === 11 ? 30 : 31;
+}
+
 /** True for a real calendar day in the form YYYY-MM-DD. */
 export function isDay(text: unknown): text is string {
-  return typeof text === 'string' && DAY_FORM.test(text) && toDateTime(parse(text)).slice(0, 10) === text;
+  // Field arithmetic rather than a round trip through Date: stored documents
+  // hold many days, and every load checks them all.
+  if (typeof text !== 'string' || !DAY_FORM.test(text)) return false;
+  const month = Number(text.slice(5, 7));
+  const day = Number(text.slice(8, 10));
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(Number(text.slice(0, 4)), month);
 }
 
 function dayPart(dayOrDateTime: string): string {

@@ -132,13 +132,20 @@ export function checkAttachment(value: unknown): string | null {
   return null;
 }
 
+// Attachments that passed their rules. Stored attachments are never changed in
+// place, so one that passed once need not be scanned again on the next write.
+const passed = new WeakSet<object>();
+
 /** The rules of the whole list: each attachment, unique ids, the vault total. */
 export function checkAttachments(list: readonly unknown[]): string | null {
   const ids = new Set<string>();
   let total = 0;
   for (const entry of list) {
-    const problem = checkAttachment(entry);
-    if (problem) return problem;
+    if (!(typeof entry === 'object' && entry !== null && passed.has(entry))) {
+      const problem = checkAttachment(entry);
+      if (problem) return problem;
+      passed.add(entry as object);
+    }
     const attachment = entry as Attachment;
     if (ids.has(attachment.id)) return DUPLICATE_ATTACHMENT;
     ids.add(attachment.id);

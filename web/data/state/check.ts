@@ -14,6 +14,10 @@ import { isObject, own } from './objects';
 export const MAX_RECORDS = 20_000;
 export const MAX_BODY_LENGTH = 500_000;
 
+// Records that passed their rules. Records are immutable, so a record object
+// that passed once passes again: a commit re-checks only the records it made.
+const passed = new WeakSet<object>();
+
 function fail(message: string): never {
   throw new DocumentError(message);
 }
@@ -71,8 +75,10 @@ export function checkDocument(document: unknown): VaultDocument {
       fail(INVALID_RECORD);
     }
     ids.add(id);
+    if (passed.has(rec)) continue;
     const problem = recordProblem(rec);
     if (problem) fail(problem);
+    passed.add(rec);
   }
 
   // One body per record: a second entry for an id would silently replace the first.
