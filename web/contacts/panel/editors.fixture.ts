@@ -27,7 +27,7 @@ export async function openWindow(store: SharedStore): Promise<Window> {
   const ws = new Workspace({ rules: dataRules, setInterval: () => 0, clearInterval: () => undefined });
   await ws.start(JSON.parse(store.text) as VaultDocument, {
     async saveText(json) {
-      store.text = json;
+      store.text = typeof json === 'string' ? json : new TextDecoder().decode(json);
       store.writes += 1;
       seen = store.writes;
     },

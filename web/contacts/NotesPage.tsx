@@ -1,0 +1,44 @@
+// The notes page of this edition, as the shell's panes load it: the contact
+// overview, or one contact full width (`view=pane`, or a secondary pane).
+
+import { appState } from '../data/state/app';
+import type { WorkspaceState } from '../data/types';
+import { ContactOverview } from './overview/ContactOverview';
+import { ContactPanel } from './panel/ContactPanel';
+import { UnsavedWorkSection } from './UnsavedWorkSection';
+
+export interface NotesPageProps {
+  params?: Readonly<Record<string, string>>;
+  query?: URLSearchParams;
+  /** The contact the route or the pane names. */
+  note?: string | undefined;
+  /** Set for panes 2 and 3. */
+  pane?: number;
+}
+
+/** The id of the notes folder a route names by slug. */
+export function folderIdOf(state: WorkspaceState, slug: string | undefined): string | null {
+  if (!slug) return null;
+  for (const rec of state.recs.values()) {
+    if (rec.type === 'folder' && rec.slug === slug && (rec as { tree?: unknown }).tree === 'notes') return rec.id;
+  }
+  return null;
+}
+
+export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
+  const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
+  if (alone) {
+    return (
+      <div class="contacts-page contacts-page-pane">
+        <ContactPanel key={note} id={note} />
+      </div>
+    );
+  }
+  const folder = folderIdOf(appState.state.value, params.folder);
+  return (
+    <div class="contacts-page">
+      <UnsavedWorkSection />
+      <ContactOverview key={folder ?? 'all'} folder={folder} activeId={note} />
+    </div>
+  );
+}

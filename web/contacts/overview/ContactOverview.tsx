@@ -1,0 +1,194 @@
+// The contact overview: the main working surface. Lists, searches, filters,
+// sorts and selects contacts, exports a selection and creates new contacts.
+
+import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { confirm } from '../../core/overlays/confirm';
+import { closeMenu } from '../../core/overlays/menu';
+import { router } from '../../core/router';
+import { appState } from '../../data/state/app';
+import { workspace } from '../../data';
+import { route } from '../../data/model/naming';
+import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import type { ContactEntry } from '../listing';
+import { publishPageActions } from '../pageActions';
+import { messageOf, windowPorts, type EditorPorts } from '../ports';
+import { overviewKey, viewMemory } from '../viewMemory';
+import { ContactList } from './ContactList';
+import { EmptyState } from './EmptyState';
+import { downloadText, exportSelected } from './exportSelected';
+import { NewContactDraft, type NewContactRequest } from './newContact';
+import { NewContactPanel } from './NewContactPanel';
+import { OverviewModel } from './overviewModel';
+import { SelectionBar } from './SelectionBar';
+import { Toolbar } from './Toolbar';
+
+export const NEW_CONTACT_EVENT = 'brem-new-contact';
+
+export interface ContactOverviewProps {
+  folder?: string | null;
+  /** Saves every unsaved draft; rejects with the message to show. */
+  flushBefore?: () => Promise<void>;
+  navigate?: (route: string) => void;
+  /** Told when the new-contact panel shows or hides (the shell hides its details sidebar meanwhile). */
+  onPanel?: (visible: boolean) => void;
+  /** The contact open beside the list, marked in it. */
+  activeId?: string | undefined;
+  ports?: EditorPorts;
+  registry?: UnsavedWork;
+}
+
+const defaultFlush = () => workspace.flush();
+const defaultNavigate = (to: string) => router.go(to);
+
+function isModN(event: KeyboardEvent): boolean {
+  return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'n';
+}
+
+export function ContactOverview(props: ContactOverviewProps) {
+  const { folder = null, flushBefore = defaultFlush, navigate = defaultNavigate, ports = windowPorts, registry = unsavedWork } = props;
+  const search = useRef<HTMLInputElement | null>(null);
+  const bar = useRef<HTMLDivElement | null>(null);
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const live = useRef(props);
+  live.current = props;
+
+  const { model, draft } = useMemo(() => {
+    const focusBar = () => bar.current?.querySelector<HTMLButtonElement>('button:not(:disabled)')?.focus();
+    const model = new OverviewModel(folder, appState.state, focusBar);
+    const draft = new NewContactDraft(ports, registry, () => folder, (to) => navigate(to));
+    return { model, draft };
+    // One model per overview instance and folder.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [folder]);
+
+  // Restore the remembered view; remember it again on close.
+  useEffect(() => {
+    const key = overviewKey(folder);
+    const remembered = viewMemory.take(key);
+    let frame = 0;
+    if (remembered) {
+      model.restore(remembered);
+      frame = requestAnimationFrame(() => {
+        model.selection.setVisible(model.listed.peek().map((entry) => entry.id));
+        for (const id of remembered.selected) model.selection.toggle(id, true);
+        if (scroller.current) scroller.current.scrollTop = remembered.scrollTop;
+      });
+    }
+    return () => {
+      cancelAnimationFrame(frame);
+      viewMemory.remember(key, model.remember(scroller.current?.scrollTop ?? 0));
+    };
+  }, [model]);
+
+  const listed = model.listed.value;
+  useEffect(() => model.selection.setVisible(listed.map((entry) => entry.id)), [listed, model]);
+
+  const panelVisible = draft.visible.value;
+  useEffect(() => live.current.onPanel?.(panelVisible), [panelVisible]);
+
+  // Opening requests, the page action, and the overview's end.
+  useEffect(() => {
+    const onRequest = (event: Event) => {
+      const detail = (event as CustomEvent<NewContactRequest | null>).detail;
+      draft.show(detail && typeof detail === 'object' ? detail : {});
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (event.defaultPrevented || !isModN(event)) return;
+      event.preventDefault();
+      draft.show();
+    };
+    addEventListener(NEW_CONTACT_EVENT, onRequest);
+    addEventListener('keydown', onKey);
+    const withdraw = publishPageActions('contact-overview', [
+      { id: 'new-contact', label: 'New contact', icon: 'plus', kind: 'menu', run: () => draft.show() },
+    ]);
+    return () => {
+      removeEventListener(NEW_CONTACT_EVENT, onRequest);
+      removeEventListener('keydown', onKey);
+      withdraw();
+      draft.detach();
+      live.current.onPanel?.(false);
+      closeMenu(false);
+    };
+  }, [draft]);
+
+  const flushFirst = async (): Promise<boolean> => {
+    try {
+      await flushBefore();
+      model.error.value = '';
+      return true;
+    } catch (error) {
+      model.error.value = messageOf(error, 'Could not save your changes.');
+      return false;
+    }
+  };
+
+  const open = useMemo(
+    () => async (entry: ContactEntry) => {
+      if (!(await flushFirst())) return;
+      const state = ports.state();
+      navigate(route(state.recs.get(entry.id), state));
+    },
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [model],
+  );
+
+  const runExport = async () => {
+    try {
+      await exportSelected(model.listed.peek(), model.selection.selected.peek(), {
+        flushBefore,
+        confirm,
+        download: downloadText,
+        state: () => ports.state(),
+      });
+      model.error.value = '';
+    } catch (error) {
+      model.error.value = messageOf(error, 'Could not export these contacts.');
+    }
+  };
+
+  const searching = model.query.value !== '' || model.filter.value === 'due';
+  const total = listed.length;
+  return (
+    <section
+      class="contact-overview selection-scope"
+      aria-label="Rovivi workspace"
+      onKeyDown={(event) => {
+        if (event.target instanceof HTMLElement && event.target.closest('.contact-new-panel')) return;
+        const inField = event.target instanceof HTMLInputElement && event.target.type !== 'checkbox';
+        if (!inField && model.selection.key(event, null)) return;
+      }}
+    >
+      <header class="contact-overview-head">
+        <div class="contact-overview-title">
+          <h1>Contacts</h1>
+          <span class="contact-count">{total === 1 ? '1 contact' : `${total.toLocaleString()} contacts`}</span>
+        </div>
+        <Toolbar model={model} searchRef={(el) => (search.current = el)} onNew={() => draft.show()} />
+      </header>
+      {model.error.value && (
+        <p class="contact-error contact-overview-error" role="alert">
+          {model.error.value}
+        </p>
+      )}
+      <SelectionBar
+        selection={model.selection}
+        exportSelected={() => void runExport()}
+        focusSearch={() => search.current?.focus()}
+        barRef={(el) => (bar.current = el)}
+      />
+      {total === 0 ? (
+        <EmptyState searching={searching} onNew={() => draft.show()} />
+      ) : (
+        <ContactList
+          entries={listed}
+          selection={model.selection}
+          open={open}
+          activeId={props.activeId}
+          scrollRef={(el) => (scroller.current = el)}
+        />
+      )}
+      {panelVisible && <NewContactPanel draft={draft} />}
+    </section>
+  );
+}

@@ -1,0 +1,105 @@
+// The side panel that creates a contact. Closing it keeps the draft; Cancel drops it.
+
+import { useEffect, useRef } from 'preact/hooks';
+import { DETAIL_FIELDS, MAX_DETAIL_LENGTH } from '../../data/contact/details';
+import { Icon } from '../../core/ui/Icon';
+import { FieldInput } from '../fields/FieldInput';
+import type { NewContactDraft } from './newContact';
+
+export function NewContactPanel({ draft }: { draft: NewContactDraft }) {
+  const first = useRef<HTMLInputElement | null>(null);
+  useEffect(() => {
+    const returnTo = document.activeElement;
+    first.current?.focus({ preventScroll: true });
+    return () => {
+      if (returnTo instanceof HTMLElement && returnTo.isConnected) returnTo.focus({ preventScroll: true });
+    };
+  }, []);
+  const busy = draft.saving.value || draft.photoBusy.value;
+  const submit = () => draft.submit().catch(() => undefined);
+  const details = draft.details.value;
+  return (
+    <aside
+      class="contact-new-panel"
+      aria-label="New contact"
+      onKeyDown={(event) => {
+        if (event.key === 'Escape' && !draft.saving.peek()) {
+          event.preventDefault();
+          event.stopPropagation();
+          draft.hide();
+        } else if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+          event.preventDefault();
+          void submit();
+        }
+      }}
+    >
+      <form
+        class="contact-new-form"
+        noValidate
+        onSubmit={(event) => {
+          event.preventDefault();
+          void submit();
+        }}
+      >
+        <header class="contact-new-head">
+          <h2>New contact</h2>
+          <button type="button" class="contact-icon-button" aria-label="Close new contact" disabled={busy} onClick={() => draft.hide()}>
+            <Icon name="close" />
+          </button>
+        </header>
+        <div class="contact-new-body">
+          {draft.error.value && (
+            <p class="contact-error" role="alert">
+              {draft.error.value}
+            </p>
+          )}
+          <p class="contact-hint">Only a name is required.</p>
+          <div class="contact-field">
+            <label for="new-contact-name">Name</label>
+            <FieldInput
+              id="new-contact-name"
+              kind="name"
+              value={draft.title.value}
+              maxLength={200}
+              required
+              inputRef={(el) => (first.current = el)}
+              onValue={(value) => draft.set('title', value)}
+            />
+          </div>
+          <div class="contact-details-grid">
+            {DETAIL_FIELDS.map((field) => (
+              <div class={`contact-field contact-field-${field.kind}`} key={field.key}>
+                <label for={`new-contact-${field.key}`}>{field.label}</label>
+                <FieldInput
+                  id={`new-contact-${field.key}`}
+                  kind={field.kind}
+                  value={details[field.key]}
+                  maxLength={MAX_DETAIL_LENGTH}
+                  onValue={(value) => draft.setDetail(field.key, value)}
+                />
+              </div>
+            ))}
+          </div>
+          <div class="contact-field">
+            <label for="new-contact-notes">Notes (optional)</label>
+            <textarea
+              id="new-contact-notes"
+              class="contact-input"
+              rows={3}
+              value={draft.notes.value}
+              onInput={(event) => draft.set('notes', event.currentTarget.value)}
+            />
+          </div>
+        </div>
+        <footer class="contact-new-foot">
+          <button type="button" class="contact-secondary" disabled={busy} onClick={() => draft.cancel()}>
+            Cancel
+          </button>
+          <button type="submit" class="contact-primary" disabled={busy}>
+            {draft.saving.value ? 'Saving…' : 'Create contact'}
+          </button>
+        </footer>
+      </form>
+    </aside>
+  );
+}

@@ -1,0 +1,138 @@
+// The contact panel: name, contact fields, interaction history and notes of
+// one contact, each part saving itself. Shown in the details sidebar (compact),
+// full width, or in a secondary pane; always inline.
+
+import { useEffect, useMemo } from 'preact/hooks';
+import { appState } from '../../data/state/app';
+import { INTERACTION_PREFIX } from '../../data/records/properties';
+import { readInteractions } from '../../data/records/interactions';
+import type { ItemRec, NoteProperty, Rec } from '../../data/types';
+import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { FieldInput } from '../fields/FieldInput';
+import { contactTitle, initial } from '../listing';
+import { windowPorts, type EditorPorts } from '../ports';
+import { DetailsEditor } from './detailsEditor';
+import { DetailsGrid } from './DetailsGrid';
+import { InteractionEditor } from './interactionEditor';
+import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
+import { NameNotesEditor } from './nameNotesEditor';
+
+export interface ContactPanelProps {
+  id: string;
+  inline?: boolean;
+  compact?: boolean;
+  ports?: EditorPorts;
+  registry?: UnsavedWork;
+}
+
+function historyOf(rec: Rec | undefined): StoredInteraction[] {
+  if (!rec || rec.type !== 'item') return [];
+  const properties = (rec as ItemRec).body?.properties ?? [];
+  const byId = new Map<string, NoteProperty>(properties.map((property) => [property.id, property]));
+  try {
+    return readInteractions(rec).map((entry) => ({ entry, property: byId.get(INTERACTION_PREFIX + entry.id)! }));
+  } catch {
+    // The vault loader refuses a document with a broken history; never show part of one.
+    return [];
+  }
+}
+
+interface Editors {
+  nameNotes: NameNotesEditor;
+  details: DetailsEditor;
+  interactions: InteractionEditor;
+}
+
+export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork }: ContactPanelProps) {
+  const editors = useMemo<Editors>(() => {
+    const rec = ports.state().recs.get(id);
+    const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
+    return {
+      nameNotes: new NameNotesEditor(id, ports, registry),
+      details: new DetailsEditor(id, ports, registry, title),
+      interactions: new InteractionEditor(id, ports, registry),
+    };
+  }, [id, ports, registry]);
+  useEffect(
+    () => () => {
+      editors.nameNotes.close();
+      editors.details.close();
+      editors.interactions.close();
+    },
+    [editors],
+  );
+
+  // Subscribes to workspace changes; the ports read the same state.
+  void appState.state.value;
+  const state = ports.state();
+  const rec = state.recs.get(id);
+  useEffect(() => {
+    editors.nameNotes.sync(state);
+    editors.details.sync(state);
+    if (rec && rec.type === 'item') editors.details.retitle(contactTitle(rec) ?? '');
+  }, [state, editors, rec]);
+
+  if (!rec || rec.type !== 'item' || !(rec as ItemRec).body) {
+    return (
+      <aside class="product-record contact-panel" aria-label="Contact">
+        <p class="contact-hint">This contact is no longer here.</p>
+      </aside>
+    );
+  }
+  const { nameNotes, details, interactions } = editors;
+  const classes = ['product-record', 'contact-panel', inline && 'inline', compact && 'compact'].filter(Boolean).join(' ');
+  const prefix = `contact-${id.replace(/[^a-z0-9-]/gi, '-')}`;
+  const title = contactTitle(rec as ItemRec);
+  return (
+    <aside class={classes} aria-label="Contact" data-object-id={id}>
+      <header class="contact-panel-head">
+        <span class="contact-avatar contact-avatar-large" aria-hidden="true">
+          {initial(title)}
+        </span>
+        <FieldInput
+          id={`${prefix}-name`}
+          kind="name"
+          label="Name"
+          placeholder="Name"
+          value={nameNotes.name.value}
+          maxLength={200}
+          onValue={(value) => nameNotes.input('name', value)}
+          onLeave={() => nameNotes.blur()}
+        />
+      </header>
+      <DetailsGrid editor={details} idPrefix={prefix} />
+      <InteractionHistory editor={interactions} history={historyOf(rec)} idPrefix={`${prefix}-interaction`} />
+      <div class="contact-notes">
+        <label for={`${prefix}-notes`}>
+          Notes <span class="contact-optional">Optional</span>
+        </label>
+        <textarea
+          id={`${prefix}-notes`}
+          class="contact-input"
+          rows={5}
+          aria-label="Notes"
+          placeholder="Add a note…"
+          value={nameNotes.notes.value}
+          onInput={(event) => nameNotes.input('notes', event.currentTarget.value)}
+          onBlur={() => nameNotes.blur()}
+        />
+      </div>
+      {nameNotes.status.value && (
+        <p class="contact-status" role="status">
+          {nameNotes.status.value}
+        </p>
+      )}
+      {nameNotes.error.value && (
+        <div class="contact-error" role="alert">
+          <span>{nameNotes.error.value}</span>
+          <button type="button" class="contact-link-button" onClick={() => nameNotes.save().catch(() => undefined)}>
+            Retry
+          </button>
+          <button type="button" class="contact-link-button" onClick={() => nameNotes.discard()}>
+            Discard name and notes changes
+          </button>
+        </div>
+      )}
+    </aside>
+  );
+}
