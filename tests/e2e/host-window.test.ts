@@ -197,4 +197,29 @@ describe('note windows', () => {
     expect(await host.invoke('kesto_new_window', {})).toMatch(/^error: Invalid argument `token`/);
     expect(appWindows()).toHaveLength(2);
   });
+
+  test('closing the main window leaves note windows working; closing the last one ends the app', async () => {
+    const host = await open();
+    // A closing window cannot answer a waiting script: the close comes after the script returned.
+    const closeThisWindow = () =>
+      host.execute('setTimeout(() => window.__KESTO_HOST__.invoke("kesto_window", { action: "close" }), 50)');
+    const [main] = await host.handles();
+    expect(await host.invoke('kesto_new_window', { token: TOKEN })).toBe('note-1');
+    const note1 = (await waitFor(() => host.handles(), (handles) => handles.length === 2, 'the note window handle')).find(
+      (handle) => handle !== main,
+    );
+    await closeThisWindow();
+    await waitFor(() => appWindows().length, (n) => n === 1, 'the main window to close');
+
+    await host.switchTo(note1!);
+    expect(await host.url()).toBe(`kesto://localhost/index.html?kesto-window=${TOKEN}`);
+    expect(await host.invoke('kesto_new_window', { token: TOKEN })).toBe('note-2');
+    const handles = await waitFor(() => host.handles(), (list) => list.length === 2, 'the second note handle');
+    await closeThisWindow();
+    await waitFor(() => appWindows().length, (n) => n === 1, 'note-1 to close');
+
+    await host.switchTo(handles.find((handle) => handle !== note1 && handle !== main)!);
+    await closeThisWindow();
+    await waitFor(() => appWindows().length, (n) => n === 0, 'the last window to close');
+  });
 });

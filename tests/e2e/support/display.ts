@@ -45,7 +45,7 @@ export async function startDisplay(): Promise<Display> {
   };
   delete env.WAYLAND_DISPLAY;
   const openbox = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; i < 400; i++) {
     if (spawnSync('wmctrl', ['-m'], { env }).status === 0) break;
     await new Promise((done) => setTimeout(done, 50));
   }

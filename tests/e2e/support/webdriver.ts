@@ -22,6 +22,7 @@ export interface HostSession {
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
+  switchTo(handle: string): Promise<void>;
   end(): Promise<void>;
 }
 
@@ -127,6 +128,9 @@ export async function startHostSession(
       await request('POST', `${session}/url`, { url });
     },
     handles: () => request('GET', `${session}/window/handles`),
+    switchTo: async (handle) => {
+      await request('POST', `${session}/window`, { handle });
+    },
     end: async () => {
       await request('DELETE', session).catch(() => undefined);
       await stop(driver);
