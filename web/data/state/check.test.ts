@@ -100,6 +100,16 @@ describe('checkDocument', () => {
     expect(problems.map((problem) => problem.split(': ')[0])).toEqual(['tree', 'parent', 'dir']);
   });
 
+  it('checks the new records of a document whose other records passed before, and a refused record every time', () => {
+    const document = smallDocument();
+    checkDocument(document);
+    const broken = contact('note:2', { title: '' });
+    const next = { ...document, recs: [...document.recs, broken] };
+    expect(failure(() => checkDocument(next))).toMatch(/^DocumentError: Invalid record: title: /);
+    expect(failure(() => checkDocument(next))).toMatch(/^DocumentError: Invalid record: title: /);
+    expect(failure(() => checkDocument({ ...document, recs: [...document.recs, document.recs[0]] }))).toBe('DocumentError: Invalid record');
+  });
+
   it('accepts 500,000 characters of body and an empty body', () => {
     const document = withRecs((recs) => [...recs, contact('note:2')]);
     expect(() => checkDocument({ ...document, bodies: [['note:1', 'x'.repeat(500_000)], ['note:2', '']] })).not.toThrow();
