@@ -35,6 +35,7 @@ export interface ContactOverviewProps {
   activeId?: string | undefined;
   ports?: EditorPorts;
   registry?: UnsavedWork;
+  download?: (name: string, type: string, text: string) => void;
 }
 
 const defaultFlush = () => workspace.flush();
@@ -138,7 +139,7 @@ export function ContactOverview(props: ContactOverviewProps) {
       await exportSelected(model.listed.peek(), model.selection.selected.peek(), {
         flushBefore,
         confirm,
-        download: downloadText,
+        download: props.download ?? downloadText,
         state: () => ports.state(),
       });
       model.error.value = '';

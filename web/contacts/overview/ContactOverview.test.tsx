@@ -1,0 +1,159 @@
+// @vitest-environment happy-dom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { answerConfirm, confirmRequest } from '../../core/overlays/confirm';
+import { detailsProperty, emptyDetails } from '../../data/contact/details';
+import { appState, setState } from '../../data/state/app';
+import { buildState } from '../../data/state/workspace';
+import type { ContactDetails, ItemRec, Rec } from '../../data/types';
+import { UnsavedWork } from '../../notes/unsavedWork';
+import type { EditorPorts } from '../ports';
+import { ContactOverview } from './ContactOverview';
+
+const HOSTILE = '<img src=x onerror="window.__pwned=1">';
+
+function contact(slug: string, title: string, fields: Partial<ContactDetails>, updated: string): ItemRec {
+  return {
+    id: `note:${slug}`, type: 'item', slug, title, aliases: [], archived: null,
+    created: '2026-01-01T00:00:00', createdBy: 'manual', updated, updatedBy: 'manual',
+    body: { folder: 'folder:notes-inbox', properties: [detailsProperty({ ...emptyDetails(), ...fields })] },
+  };
+}
+
+const recs: Rec[] = [
+  contact('ana', 'Ana', { email: 'ana@example.com', phone: '+386 1 234 5678' }, '2026-01-04T00:00:00'),
+  contact('bor', 'Bor', { organisation: '=HYPERLINK("http://x")' }, '2026-01-03T00:00:00'),
+  contact('cene', HOSTILE, {}, '2026-01-02T00:00:00'),
+  contact('dora', 'Dora', {}, '2026-01-01T00:00:00'),
+];
+
+let host: HTMLElement;
+let calls: { op: string; args: Record<string, unknown> }[];
+let downloads: { name: string; type: string; text: string }[];
+let routes: string[];
+let registry: UnsavedWork;
+
+const ports: EditorPorts = {
+  dispatch: async (op, args) => {
+    calls.push({ op, args });
+    return { ok: true };
+  },
+  state: () => appState.state.peek(),
+};
+
+beforeEach(async () => {
+  calls = [];
+  downloads = [];
+  routes = [];
+  registry = new UnsavedWork(() => () => undefined);
+  setState(buildState(recs, [['note:ana', 'Likes "quotes", commas']], 1));
+  host = document.createElement('div');
+  document.body.append(host);
+  await act(() => {
+    render(
+      <ContactOverview
+        ports={ports}
+        registry={registry}
+        flushBefore={async () => undefined}
+        navigate={(to) => routes.push(to)}
+        download={(name, type, text) => downloads.push({ name, type, text })}
+      />,
+      host,
+    );
+  });
+});
+
+afterEach(() => {
+  render(null, host);
+  host.remove();
+});
+
+const rowButton = (title: string) =>
+  [...host.querySelectorAll<HTMLButtonElement>('.contact-row-main')].find((b) => b.querySelector('.contact-row-title')?.textContent === title)!;
+const click = (el: Element, init: MouseEventInit = {}) =>
+  act(() => void el.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ...init })));
+const selectedTitles = () =>
+  [...host.querySelectorAll('.contact-selection-row.chosen .contact-row-title')].map((el) => el.textContent);
+
+describe('contact overview', () => {
+  it('shows hostile titles as text and runs nothing', () => {
+    expect(rowButton(HOSTILE)).toBeDefined();
+    expect(host.querySelector('img')).toBeNull();
+    expect((window as { __pwned?: number }).__pwned).toBeUndefined();
+  });
+
+  it('selects with Ctrl-click and Shift-click, adds a range with Ctrl+Shift, and opens on a plain click', async () => {
+    await click(rowButton('Ana'), { ctrlKey: true });
+    await click(rowButton('Bor'), { shiftKey: true });
+    expect(selectedTitles()).toEqual(['Ana', 'Bor']);
+    await click(rowButton('Dora'), { ctrlKey: true });
+    await click(rowButton(HOSTILE), { shiftKey: true });
+    expect(selectedTitles()).toEqual([HOSTILE, 'Dora']);
+    await click(rowButton('Ana'), { ctrlKey: true, shiftKey: true });
+    expect(selectedTitles()).toEqual(['Ana', 'Bor', HOSTILE, 'Dora']);
+    expect(host.querySelector('[role="toolbar"]')?.textContent).toContain('4 selected');
+    expect(routes).toEqual([]);
+    await click(rowButton('Bor'));
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(routes).toEqual(['#/notes/bor']);
+  });
+
+  it('exports the selection after its confirmation, with formulas neutralised and phone numbers kept', async () => {
+    await click(rowButton('Ana'), { ctrlKey: true });
+    await click(rowButton('Bor'), { ctrlKey: true });
+    await click(host.querySelector('[aria-label="Export selected contacts"]')!);
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(confirmRequest.value).toMatchObject({
+      title: 'Export contacts?',
+      text: 'Export 2 selected contacts as an unencrypted CSV file? Keep the downloaded copy somewhere safe.',
+      confirm: 'Export CSV',
+    });
+    expect(confirmRequest.value?.danger).toBeFalsy();
+    await act(async () => answerConfirm({ ok: true, value: '' }));
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(downloads).toHaveLength(1);
+    expect(downloads[0]!.name).toMatch(/^brem-people-\d{4}-\d{2}-\d{2}\.csv$/);
+    expect(downloads[0]!.type).toBe('text/csv;charset=utf-8');
+    expect(downloads[0]!.text.split('\r\n')).toEqual([
+      '"Name","Email","Phone","Organisation","Group","Birthday","Last in touch","Follow up","Address","Tags","Notes"',
+      '"Ana","ana@example.com","+386 1 234 5678","","","","","","","","Likes ""quotes"", commas"',
+      '"Bor","","","\'=HYPERLINK(""http://x"")","","","","","","",""',
+    ]);
+  });
+
+  it('writes nothing when the export is not confirmed', async () => {
+    await click(rowButton('Dora'), { ctrlKey: true });
+    await click(host.querySelector('[aria-label="Export selected contacts"]')!);
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(confirmRequest.value?.text).toContain('Export 1 selected contact as');
+    await act(async () => answerConfirm({ ok: false }));
+    expect(downloads).toEqual([]);
+  });
+
+  it('keeps a notes-only draft with "Give this contact a title", and a second request keeps its fields', async () => {
+    await act(() => void window.dispatchEvent(new CustomEvent('brem-new-contact', { detail: { body: 'Met at the market' } })));
+    const panel = () => host.querySelector('aside[aria-label="New contact"]');
+    expect(panel()).not.toBeNull();
+    const notes = host.querySelector<HTMLTextAreaElement>('#new-contact-notes')!;
+    expect(notes.value).toBe('Met at the market');
+    await click(host.querySelector('button[type="submit"]')!);
+    expect(panel()?.textContent).toContain('Give this contact a title');
+    expect(calls).toEqual([]);
+    await click(host.querySelector('[aria-label="Close new contact"]')!);
+    expect(panel()).toBeNull();
+    await act(() => void window.dispatchEvent(new CustomEvent('brem-new-contact', { detail: { body: 'Other text' } })));
+    expect(host.querySelector<HTMLTextAreaElement>('#new-contact-notes')!.value).toBe('Met at the market');
+    expect(registry.entries.value.map((entry) => [entry.title, entry.dirty()])).toEqual([['New contact', true]]);
+  });
+
+  it('filters as the query is typed and tells an empty search from an empty workspace', async () => {
+    const search = host.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!;
+    search.value = 'zzz';
+    await act(() => void search.dispatchEvent(new Event('input', { bubbles: true })));
+    expect(host.textContent).toContain('Nothing matches yet');
+    search.value = '234 5678';
+    await act(() => void search.dispatchEvent(new Event('input', { bubbles: true })));
+    expect([...host.querySelectorAll('.contact-row-title')].map((el) => el.textContent)).toEqual(['Ana']);
+  });
+});
