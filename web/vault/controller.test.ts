@@ -155,7 +155,7 @@ describe('opening', () => {
     expect(p.controller.unlocked.value).toBe(true);
     expect(p.controller.protected.value).toBe(true);
     expect(p.controller.error.value).toBe('');
-    expect(p.env.themes).toEqual(['dark']);
+    expect(p.env.themes).toEqual(['light', 'dark']);
   });
 
   it.each([

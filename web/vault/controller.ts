@@ -97,6 +97,7 @@ export class VaultController {
   /** Start-up: open the database, then open automatically or wait on the lock screen. */
   async start(): Promise<void> {
     this.loading.value = true;
+    this.env.applyTheme(this.theme.peek());
     let automatic: boolean;
     try {
       this.store = await this.env.openStore();
