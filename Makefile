@@ -34,6 +34,7 @@ test: typecheck test-unit test-host test-e2e
 
 bench: deps bench-host
 	npm run --silent bench
+	npx tsx bench/contacts-search.ts
 
 bench-host: build
 	@scripts/host/with-display.sh npx tsx bench/host.ts

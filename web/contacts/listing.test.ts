@@ -59,6 +59,14 @@ describe('contact listing', () => {
     expect(ids(change)).toEqual(expected);
   });
 
+  it('gives the same results typing on, typing back and typing anew as a fresh search would', () => {
+    const typed = ['l', 'la', 'lak', 'lake', 'lake ', 'lak', 'c', 'ce', 'l', 'lake h', '2024-05'];
+    for (const query of typed) {
+      const fresh = buildState(recs, [['note:cene', 'Bees at the LAKE house'], ['note:ana', 'Plays  chess']], 1);
+      expect(ids({ query }), query).toEqual(listContacts(fresh, view({ query })).map((entry) => entry.id.slice(5)));
+    }
+  });
+
   it('builds search texts once per record: an unchanged record keeps its entry in the next state', () => {
     const before = listContacts(state, view({}));
     const next = buildState([...recs.slice(0, 2), { ...recs[2]!, title: 'Ana K.' } as Rec, ...recs.slice(3)], [], 2);

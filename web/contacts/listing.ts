@@ -124,17 +124,33 @@ export function isDue(details: ContactDetails, today: string): boolean {
   return details.followUp !== '' && details.followUp <= today;
 }
 
+interface LastSearch {
+  needle: string;
+  found: readonly ContactEntry[];
+}
+
+// The last search over each sorted list: typing on narrows it, so the next
+// keystroke only tests the contacts that still matched.
+const lastSearch = new WeakMap<readonly ContactEntry[], LastSearch>();
+
+function search(sorted: readonly ContactEntry[], needle: string): readonly ContactEntry[] {
+  const last = lastSearch.get(sorted);
+  const pool = last && needle.includes(last.needle) ? last.found : sorted;
+  const found = pool.filter((entry) => entry.text.includes(needle));
+  lastSearch.set(sorted, { needle, found });
+  return found;
+}
+
 /** The listed contacts for a view state, in list order. */
 export function listContacts(state: WorkspaceState, view: ListQuery): readonly ContactEntry[] {
   const sorted = sortedContacts(state, view.sort, view.folder);
   const needle = view.query === '' ? '' : lowerText(view.query);
   if (needle === '' && view.filter === 'all') return sorted;
-  const due = view.filter === 'due';
+  const matched = needle === '' ? sorted : search(sorted, needle);
+  if (view.filter === 'all') return matched;
   const out: ContactEntry[] = [];
-  for (const entry of sorted) {
-    if (needle !== '' && !entry.text.includes(needle)) continue;
-    if (due && !isDue(entry.details, view.today)) continue;
-    out.push(entry);
+  for (const entry of matched) {
+    if (isDue(entry.details, view.today)) out.push(entry);
   }
   return out;
 }
