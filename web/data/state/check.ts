@@ -38,7 +38,7 @@ function recordProblem(rec: Record<string, unknown>): string | null {
     }
   }
   const properties = isObject(body) ? own(body, 'properties') : undefined;
-  if (properties !== undefined) {
+  if (properties !== undefined && properties !== null) {
     const problem = checkNoteProperties(properties);
     if (problem) return problem;
     for (const property of properties as Record<string, unknown>[]) {
