@@ -26,10 +26,16 @@ import {
 } from './reminders';
 import { settingsSet } from './settings';
 import { folderCreate, folderDelete, folderRename, pageMove } from './folders';
+import { pageArchive, pageCreate, pageRename, pageRestore, propSet } from './pages';
 
 const list = (): readonly AnyOpDef[] => [
   // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
   // pages: page.create, prop.set, page.rename, page.archive, page.restore,
+  pageCreate,
+  propSet,
+  pageRename,
+  pageArchive,
+  pageRestore,
   //   delete (a bound folder's moved sub-folders need a unique `dir` in their
   //   new parent, as folder.delete gives them), link, unlink, body.set
   undo,
