@@ -18,7 +18,8 @@ function ToastText({ item }: { item: Toast }) {
 
 function ToastView({ item }: { item: Toast }) {
   void undoVersion.value;
-  const undoable = item.undoTx !== undefined && services.undo.isTop(item.undoTx);
+  const hasUndo = item.undoTx !== undefined || item.undo !== undefined;
+  const undoable = item.undoTx !== undefined ? services.undo.isTop(item.undoTx) : item.undo !== undefined;
   return (
     <div
       class={item.tone === 'error' ? 'toast error' : 'toast'}
@@ -28,14 +29,15 @@ function ToastView({ item }: { item: Toast }) {
       onFocusOut={() => resumeToast(item.id)}
     >
       <ToastText item={item} />
-      {item.undoTx !== undefined && (
+      {hasUndo && (
         <button
           type="button"
           class="toast-button"
           disabled={!undoable}
           onClick={() => {
             dismissToast(item.id);
-            void services.undo.undo(item.undoTx);
+            if (item.undo) item.undo();
+            else void services.undo.undo(item.undoTx);
           }}
         >
           Undo <kbd>{IS_APPLE ? '⌘Z' : 'Ctrl+Z'}</kbd>

@@ -11,6 +11,8 @@ export interface Toast {
   text: string;
   name?: string;
   undoTx?: string;
+  /** An undo of its own, for callers that hold the transaction themselves. */
+  undo?: () => void;
   action?: ToastAction;
   tone?: 'error';
 }
@@ -18,6 +20,7 @@ export interface Toast {
 export interface ToastOptions {
   name?: string;
   undoTx?: string;
+  undo?: () => void;
   action?: ToastAction;
   tone?: 'error';
   ms?: number;
@@ -51,6 +54,7 @@ export function toast(text: string, options: ToastOptions = {}): number {
   const item: Toast = { id, text };
   if (options.name && text.includes(options.name)) item.name = options.name;
   if (options.undoTx) item.undoTx = options.undoTx;
+  if (options.undo) item.undo = options.undo;
   if (options.action) item.action = options.action;
   if (options.tone) item.tone = options.tone;
   const list = [...toasts.peek(), item];

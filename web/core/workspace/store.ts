@@ -20,6 +20,8 @@ export const sidebarHidden = signal(false);
 export const phoneSidebarOpen = signal(false);
 export const detailsOpen = signal(false);
 export const helpOpen = signal(false);
+/** Opens the search palette for the active pane; absent until the palette is installed. */
+export const paletteOpener = signal<(() => void) | undefined>(undefined);
 /** The workspace's alert line; cleared by the next successful flush. */
 export const workspaceError = signal('');
 /** Polite announcements (tab moves, rail moves). */
@@ -66,15 +68,16 @@ function apply(result: Result): boolean {
 }
 
 function commit(outcome: Outcome): void {
-  batch(() => {
-    tabs.value = outcome.model;
-    workspaceError.value = '';
-  });
+  // Navigate first: a new address clears pane 1's override, which the outcome then sets again.
   const pane1 = outcome.pane1;
   if ('note' in pane1) router.go(`${routeOf(state.peek(), pane1.note)}?view=pane`);
   else if ('library' in pane1) {
     if (router.hash.peek() !== LIBRARY) router.go(LIBRARY);
   }
+  batch(() => {
+    tabs.value = 'note' in pane1 ? showInPane1(outcome.model, pane1.note) : outcome.model;
+    workspaceError.value = '';
+  });
   storePins();
   focusTab(outcome.focus);
   if (outcome.announce) announce(outcome.announce);

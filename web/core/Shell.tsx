@@ -1,0 +1,47 @@
+/** The unlocked window: connects the data pipeline to the shell and shows the workspace. */
+import { setWorkspaceUi, workspace } from '../data/pipeline';
+import { useVault } from '../vault/VaultRoot';
+import { router } from './router';
+import { services, undoVersion } from './services';
+import { toast } from './overlays/toasts';
+import { Workspace } from './workspace/Workspace';
+import { effect } from '@preact/signals';
+
+let inFlight = 0;
+
+/** Plugs toasts, navigation, the write tracker and undo state into the data layer. */
+export function connectData(): () => void {
+  setWorkspaceUi({
+    toast: (t) => {
+      const options: Parameters<typeof toast>[1] = {};
+      if (t.tone === 'error') options.tone = 'error';
+      if (t.name) options.name = t.name;
+      if (t.undo) options.undo = t.undo;
+      toast(t.text, options);
+    },
+    navigate: (route) => router.go(route),
+    route: () => router.hash.peek(),
+    track: (work) => {
+      inFlight += 1;
+      return work.finally(() => (inFlight -= 1));
+    },
+    blur: () => {
+      const active = document.activeElement;
+      if (active instanceof HTMLElement) active.blur();
+    },
+  });
+  services.writing = () => inFlight > 0;
+  services.undo = {
+    isTop: (tx) => workspace.undoStack.isTop(tx),
+    undo: (tx) => workspace.undo(tx),
+    redo: () => workspace.redo(),
+  };
+  return effect(() => {
+    undoVersion.value = workspace.undoStack.version.value;
+  });
+}
+
+export function Shell() {
+  const vault = useVault();
+  return <Workspace vault={vault} />;
+}

@@ -1,0 +1,188 @@
+/** The settings page: appearance, privacy and backups. */
+import { useEffect, useRef, useState } from 'preact/hooks';
+import type { VaultController } from '../../vault/controller';
+import { Icon } from '../ui/Icon';
+import { dragRegionDown } from '../workspace/desktop';
+
+export interface SettingsProps {
+  vault: VaultController | undefined;
+  onback: () => void;
+  /** Present once backups exist; until then the buttons say why they are off. */
+  onexport?: (() => Promise<void>) | undefined;
+  onimport?: (() => void) | undefined;
+}
+
+const NO_BACKUPS = 'Backups are not available in this version yet. Your vault stays encrypted on this device.';
+
+function Privacy({ vault }: { vault: VaultController | undefined }) {
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState('');
+  const on = vault?.protected.value ?? false;
+  const busy = vault?.busy.value ?? true;
+  const change = async (next: boolean) => {
+    if (!vault || saving || vault.busy.peek()) return;
+    setSaving(true);
+    setError('');
+    try {
+      await vault.setProtection(next);
+    } catch (e) {
+      const message = e instanceof Error ? e.message : typeof e === 'string' ? e : '';
+      setError(message || 'Could not change password protection. Reopen the app and try again.');
+    } finally {
+      setSaving(false);
+    }
+  };
+  return (
+    <section class="settings-section" aria-labelledby="settings-privacy">
+      <h2 id="settings-privacy">Privacy</h2>
+      <div class="settings-row">
+        <div class="settings-text">
+          <label class="settings-label" for="settings-protection">
+            Password protection
+          </label>
+          <p class="settings-help" id="settings-protection-help">
+            {on
+              ? 'Your passphrase is required when opening the app.'
+              : 'Opens automatically on this device. Anyone using this device profile can open your space.'}
+          </p>
+          <p class="settings-help">Backups stay encrypted. With protection off, you choose a passphrase when exporting.</p>
+        </div>
+        <button
+          id="settings-protection"
+          type="button"
+          role="switch"
+          class="switch"
+          aria-checked={on ? 'true' : 'false'}
+          aria-describedby="settings-protection-help"
+          disabled={busy || saving || !vault}
+          onClick={() => void change(!on)}
+        >
+          <span class="switch-thumb" aria-hidden="true" />
+        </button>
+      </div>
+      {saving && (
+        <p class="settings-status" role="status">
+          Saving…
+        </p>
+      )}
+      {error && (
+        <p class="inline-error" role="alert">
+          {error}
+        </p>
+      )}
+    </section>
+  );
+}
+
+function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexport']; onimport: SettingsProps['onimport']; busy: boolean }) {
+  const [exporting, setExporting] = useState(false);
+  const [status, setStatus] = useState('');
+  const [error, setError] = useState('');
+  const run = async () => {
+    if (!onexport || exporting || busy) return;
+    setStatus('');
+    setError('');
+    setExporting(true);
+    try {
+      await onexport();
+      setStatus('Backup download started. Check that the file was saved.');
+    } catch (e) {
+      setError(e instanceof Error ? e.message : String(e));
+    } finally {
+      setExporting(false);
+    }
+  };
+  return (
+    <section class="settings-section" aria-labelledby="settings-backups">
+      <h2 id="settings-backups">Backup &amp; restore</h2>
+      <div class="settings-row">
+        <div class="settings-text">
+          <span class="settings-label">Export backup</span>
+          <p class="settings-help">Download your complete vault as an encrypted .kesto file, including records, attachments, bookmarks and preferences.</p>
+        </div>
+        <button type="button" class="button" disabled={!onexport || exporting || busy} aria-describedby={onexport ? undefined : 'settings-no-backups'} onClick={() => void run()}>
+          <Icon name="download" /> {exporting ? 'Exporting…' : 'Export backup'}
+        </button>
+      </div>
+      <div class="settings-row">
+        <div class="settings-text">
+          <span class="settings-label">Restore backup</span>
+          <p class="settings-help">
+            Restore an encrypted .kesto backup. You’ll confirm before replacing this vault, and a backup of the current vault downloads first.
+          </p>
+        </div>
+        <button type="button" class="button" disabled={!onimport || busy} aria-describedby={onimport ? undefined : 'settings-no-backups'} onClick={onimport}>
+          <Icon name="upload" /> Restore backup
+        </button>
+      </div>
+      {(!onexport || !onimport) && (
+        <p class="settings-note" id="settings-no-backups">
+          {NO_BACKUPS}
+        </p>
+      )}
+      <p class="settings-footnote">You’ll need the backup’s passphrase to open it.</p>
+      {status && (
+        <p class="settings-status" role="status">
+          {status}
+        </p>
+      )}
+      {error && (
+        <p class="inline-error" role="alert">
+          {error}
+        </p>
+      )}
+    </section>
+  );
+}
+
+export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProps) {
+  const heading = useRef<HTMLHeadingElement>(null);
+  useEffect(() => {
+    requestAnimationFrame(() => heading.current?.focus());
+  }, []);
+  const theme = vault?.theme.value ?? 'light';
+  const busy = vault?.busy.value ?? false;
+  return (
+    <main class="settings-page" aria-label="Settings">
+      <div class="settings-top" onMouseDown={dragRegionDown} data-window-controls="">
+        <button type="button" class="button ghost" onClick={onback}>
+          <Icon name="back" /> Back to Rovivi
+        </button>
+      </div>
+      <div class="settings-content">
+        <h1 ref={heading} tabIndex={-1}>
+          Settings
+        </h1>
+        <p class="lead">Preferences and backups for this vault.</p>
+        <section class="settings-section" aria-labelledby="settings-appearance">
+          <h2 id="settings-appearance">Appearance</h2>
+          <div class="settings-row">
+            <div class="settings-text">
+              <span class="settings-label" id="settings-theme-label">
+                Colour theme
+              </span>
+              <p class="settings-help">Choose the appearance of your workspace.</p>
+            </div>
+            <div class="segmented" role="radiogroup" aria-labelledby="settings-theme-label">
+              {(['light', 'dark'] as const).map((value) => (
+                <button
+                  key={value}
+                  type="button"
+                  role="radio"
+                  aria-checked={theme === value ? 'true' : 'false'}
+                  class={theme === value ? 'segment selected' : 'segment'}
+                  disabled={busy || !vault}
+                  onClick={() => theme !== value && vault?.toggleTheme()}
+                >
+                  <Icon name={value === 'light' ? 'sun' : 'moon'} /> {value === 'light' ? 'Light' : 'Dark'}
+                </button>
+              ))}
+            </div>
+          </div>
+        </section>
+        <Privacy vault={vault} />
+        <Backups onexport={onexport} onimport={onimport} busy={busy} />
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,143 @@
+/** The tab context menu and the pane actions menu. */
+import { openMenu, type MenuItem } from '../overlays/menu';
+import { errorToast } from '../overlays/toasts';
+import { groups, isEmptyTab, MAX_PANES } from './tabs';
+import {
+  addContactPane, allContacts, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
+  openNewPane, setFocusMode, showSettings, tabs, togglePin,
+} from './store';
+import { openNoteWindow } from './desktop';
+
+const ORDINAL = ['First', 'Second', 'Third'];
+
+const pending = new Set<string>();
+
+/** Opens a note in a new window once at a time; "move" also removes the tab here once the window answered. */
+export async function toWindow(id: string, move: boolean): Promise<void> {
+  const opener = openNoteWindow;
+  if (!opener || pending.has(id)) return;
+  pending.add(id);
+  try {
+    await opener(id);
+    if (move) {
+      const model = tabs.peek();
+      if (model.pinned.includes(id)) togglePin(id);
+      await closeTab(id);
+    }
+  } catch (error) {
+    errorToast(error);
+  } finally {
+    pending.delete(id);
+  }
+}
+
+export function tabMenuItems(pane: number, id: string): MenuItem[] {
+  const model = tabs.peek();
+  const count = 1 + model.side.length;
+  const items: MenuItem[] = [];
+  for (let p = 0; p < count; p++) {
+    if (p !== pane) items.push({ id: `move-${p + 1}`, label: `Move to pane ${p + 1}`, run: () => void moveTab(id, { pane: p, kind: 'move' }) });
+  }
+  const few = model.open.length < 2;
+  items.push({
+    id: 'move-new',
+    label: 'Move to new pane',
+    disabled: count >= MAX_PANES || few,
+    hint: count >= MAX_PANES ? 'Up to three panes are open.' : few ? 'Open another tab first.' : undefined,
+    run: () => void moveTab(id, { pane: count - 1, kind: 'split', edge: 'after' }),
+  });
+  if (!isEmptyTab(id)) {
+    const pinned = model.pinned.includes(id);
+    items.push({ id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(id) });
+    const visible = [model.pane1Note, ...model.side.map((p) => p.shown)].includes(id);
+    const full = count >= MAX_PANES;
+    items.push({
+      id: 'side',
+      label: 'Open in side pane',
+      disabled: visible || full,
+      hint: visible ? 'Already visible in a pane.' : full ? 'Three panes are already open.' : undefined,
+      run: () => void addContactPane(id),
+    });
+    if (openNoteWindow) {
+      items.push({ separator: true });
+      items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(id, false) });
+      items.push({ id: 'move-window', label: 'Move to new window', run: () => void toWindow(id, true) });
+    }
+  }
+  return items;
+}
+
+export function openTabMenu(at: HTMLElement | { x: number; y: number }, pane: number, id: string): void {
+  openMenu(at, tabMenuItems(pane, id), { label: 'Tab actions' });
+}
+
+export function paneMenuItems(pane: number): MenuItem[] {
+  const model = tabs.peek();
+  const group = groups(model)[pane] ?? { ids: [] };
+  const pinned = new Set(model.pinned);
+  const unpinned = group.ids.filter((id) => !pinned.has(id));
+  const activeAt = group.active ? group.ids.indexOf(group.active) : -1;
+  const count = 1 + model.side.length;
+  const items: MenuItem[] = [
+    { id: 'new-tab', label: 'New tab', icon: 'plus', kbd: 'mod+t', run: () => void newTab(pane) },
+    { id: 'new-contact', label: 'New contact', icon: 'note', kbd: 'mod+n', run: newContact },
+    {
+      id: 'new-pane',
+      label: 'Open new pane',
+      disabled: count >= MAX_PANES,
+      hint: count >= MAX_PANES ? 'Up to three panes are open.' : undefined,
+      run: () => void openNewPane(),
+    },
+  ];
+  if (openNoteWindow && group.active && !isEmptyTab(group.active)) {
+    const active = group.active;
+    items.push({ id: 'window', label: 'Open active tab in new window', run: () => void toWindow(active, false) });
+  }
+  const others = unpinned.filter((id) => id !== group.active);
+  items.push({ separator: true });
+  items.push({
+    id: 'close-others',
+    label: 'Close other tabs',
+    disabled: !group.active || others.length === 0,
+    hint: !group.active ? 'No active note tab.' : others.length === 0 ? 'No other unpinned tabs.' : undefined,
+    run: () => void closeTabs(pane, 'others'),
+  });
+  const right = group.ids.slice(activeAt + 1).filter((id) => !pinned.has(id));
+  items.push({
+    id: 'close-right',
+    label: 'Close tabs to the right',
+    disabled: right.length === 0,
+    hint: right.length === 0 ? 'No unpinned tabs to the right.' : undefined,
+    run: () => void closeTabs(pane, 'right'),
+  });
+  items.push({
+    id: 'close-unpinned',
+    label: 'Close all unpinned tabs',
+    disabled: unpinned.length === 0,
+    hint: unpinned.length === 0 ? 'No unpinned tabs.' : undefined,
+    run: () => void closeTabs(pane, 'unpinned'),
+  });
+  if (count > 1) {
+    items.push({ id: 'close-pane', label: 'Close pane', hint: 'Move its tabs into another pane', run: () => void closePaneAt(pane) });
+    items.push({ id: 'close-other-panes', label: 'Close other panes', hint: 'Keep all tabs in this pane', run: () => void closeOtherPanesOf(pane) });
+  }
+  items.push({ separator: true });
+  items.push({
+    id: 'focus-mode',
+    label: focusMode.peek() ? 'Exit focus mode' : 'Enter focus mode',
+    kbd: 'mod+alt+shift+f',
+    run: () => setFocusMode(!focusMode.peek()),
+  });
+  items.push({ id: 'help', label: 'Keyboard shortcuts', kbd: 'f1', icon: 'keyboard', run: () => (helpOpen.value = true) });
+  items.push({ id: 'all', label: 'All contacts', kbd: 'mod+alt+a', run: allContacts });
+  items.push({ id: 'settings', label: 'Settings', icon: 'cog', kbd: 'mod+comma', run: () => void showSettings() });
+  for (const extra of paneMenuExtras) items.push(...extra());
+  return items;
+}
+
+/** The vault's "Back up" and "Lock" entries, added by the shell root. */
+export const paneMenuExtras: (() => MenuItem[])[] = [];
+
+export function openPaneMenu(anchor: HTMLElement, pane: number): void {
+  openMenu(anchor, paneMenuItems(pane), { label: `${ORDINAL[pane] ?? ''} pane actions` });
+}
