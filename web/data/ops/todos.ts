@@ -4,11 +4,10 @@
 
 import { addDays, addMonths } from '../clock';
 import { idRest, typeOfId } from '../model/ids';
-import { lookup } from '../model/links';
 import { uniqueSlug } from '../model/slugs';
 import { slugify } from '../model/text';
 import { todoView, displayStatus } from '../model/views';
-import { parseQuick, type QuickParse } from '../parse';
+import { parseQuick, quickDirectory, type QuickParse } from '../parse';
 import type { Day, ItemRec, Rec, Repeat, TaskStatus, TodoView } from '../types';
 import { firstRank, isValidRank } from './ranks';
 import { moment } from './reminderRules';
@@ -262,12 +261,12 @@ export const todoEdit = defineOp<{ item: ItemRec; patch: TodoPatch }>({
     const { item, view } = mustTodo(ctx, args);
     let text = typeof args.text === 'string' ? args.text.trim() : '';
     if (!text) throw new OpError('invalid', "A todo can't be empty", 'text');
-    const indexes = lookup(ctx.state);
+    const directory = quickDirectory(ctx.state);
     const people = [...view.rovivi];
     let found = false;
     for (const match of text.matchAll(MENTION)) {
-      const id = indexes.handles.get(tokenKey(match[1] ?? ''));
-      if (id && ctx.get(id)?.type === 'person' && !people.includes(id)) {
+      const id = directory.person(tokenKey(match[1] ?? ''));
+      if (id && !people.includes(id)) {
         people.push(id);
         found = true;
       }
@@ -275,9 +274,8 @@ export const todoEdit = defineOp<{ item: ItemRec; patch: TodoPatch }>({
     // The last tag that names a place or project becomes the context and leaves the text.
     let context: { id: string; start: number; end: number } | undefined;
     for (const match of text.matchAll(TAG)) {
-      const id = indexes.tags.get(tokenKey(match[1] ?? ''));
-      const type = id ? ctx.get(id)?.type : undefined;
-      if (id && (type === 'place' || type === 'project')) {
+      const id = directory.tag(tokenKey(match[1] ?? ''));
+      if (id) {
         context = { id, start: match.index ?? 0, end: (match.index ?? 0) + match[0].length };
       }
     }

@@ -4,6 +4,7 @@
 
 import { memo } from '../memo';
 import { normalise } from '../model/text';
+import { recordsOfType } from '../model/workspace';
 import type { Rec, WorkspaceState } from '../types';
 
 export interface PersonName {
@@ -40,7 +41,9 @@ function build(state: WorkspaceState): QuickDirectory {
     const held = index.get(key);
     if (!held || earlier(rec, held)) index.set(key, rec);
   };
-  for (const rec of state.recs.values()) {
+  // Only pages are read, through the per-state lists of each type.
+  const pages = ['place', 'project', 'person', 'org'].flatMap((type) => recordsOfType(state, type));
+  for (const rec of pages) {
     if ((rec.type === 'place' || rec.type === 'project') && typeof rec.tag === 'string') {
       keep(tags, rec.tag.toLowerCase(), rec);
     }
