@@ -81,3 +81,11 @@ export {
   type RuleResult,
 } from './ops/folderRules';
 export { isReservedProperty } from './ops/noteProperties';
+export { keyBetween, isValidRank, rankOf, compareTodos, firstRank } from './ops/ranks';
+export {
+  dueMoment, effectiveMoment, isDue, isActive, followReminder, reminderLabel, todoReminderMoment, type Follow,
+} from './ops/reminderRules';
+export { folderDeletePlan, uniqueDir, type FolderDeletePlan } from './ops/folders';
+export { todoWhen, addedText, statusText, STATUS_LABELS } from './ops/todoShared';
+export { eventRange } from './ops/events';
+export { durationText, shortTodoName, cut48 } from './ops/texts';
