@@ -4,7 +4,7 @@
 
 import { performance } from 'node:perf_hooks';
 import {
-  buildState, contactsFingerprint, definition, execute, loadDocument, type OpCall, type OpResult, type Rec, type WorkspaceState,
+  applyChanges, buildState, contactsFingerprint, definition, execute, loadDocument, type OpCall, type OpResult, type Rec, type WorkspaceState,
 } from '../web/data/index';
 import { generateDocument } from './workspace';
 
@@ -38,19 +38,32 @@ function run(state: WorkspaceState, op: string, args: Record<string, unknown>) {
   return out;
 }
 
-/** Median time of a call made afresh on the same state each run. */
+// A state equal to the given one but a new object: its per-state indexes start
+// empty, as they do for the first call after any other change.
+function fresh(state: WorkspaceState, n: number): WorkspaceState {
+  const rec = state.recs.get('person:me')!;
+  return applyChanges(state, [{ kind: 'rec', id: rec.id, before: rec, after: { ...rec, updated: `2026-03-0${1 + (n % 9)}T00:00:00` } }]);
+}
+
+/** Median time of a call on a state whose indexes are built (warm) and on a new state (cold). */
 function measure(label: string, op: string, target: number, args: (run: number) => Record<string, unknown>, state: WorkspaceState): void {
   if (!definition(op)) {
     console.log(`${label.padEnd(44)} ${'—'.padStart(10)}  ${op} is not registered yet`);
     return;
   }
-  const times: number[] = [];
+  const warm: number[] = [];
+  const cold: number[] = [];
   for (let i = 0; i < RUNS; i++) {
-    const start = performance.now();
+    let start = performance.now();
     run(state, op, args(i));
-    times.push(performance.now() - start);
+    warm.push(performance.now() - start);
+    const next = fresh(state, i);
+    start = performance.now();
+    run(next, op, args(i));
+    cold.push(performance.now() - start);
   }
-  report(label, times, target);
+  report(label, warm, target);
+  report('  on a new state (indexes not built yet)', cold, target);
 }
 
 // The generated vault plus 1,000 open todos to act on in bulk.
