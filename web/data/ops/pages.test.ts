@@ -50,10 +50,15 @@ describe('page.create', () => {
 
   it('creates a person in its home folder with a handle of its own, and no body', () => {
     const s = new Session(stateOf(world()));
-    const result = s.run('page.create', { id: 'person:p', type: 'person', title: 'Ana Novak', props: { role: 'Editor', handle: 'x', tags: 'a, ,b' } });
+    const result = s.run('page.create', {
+      id: 'person:p', type: 'person', title: 'Ana Novak', props: { role: 'Editor', handle: 'x', tags: 'a, ,b', email: ' ana@example.org ', phone: '' },
+    });
     expect(rec(s, 'person:p')).toMatchObject({
       type: 'person', slug: 'ana-novak', folder: people.id, handle: 'ana-2', tags: ['a', 'b'], role: 'Editor',
+      emails: [{ value: 'ana@example.org', pref: true }],
     });
+    expect(rec(s, 'person:p')).not.toHaveProperty('phones');
+    expect(rec(s, 'person:p')).not.toHaveProperty('email');
     expect(s.state.bodies.has('person:p')).toBe(false);
     expect(result.nav).toBe('#/rovivi/ana-novak');
   });

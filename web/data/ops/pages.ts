@@ -18,6 +18,7 @@ import { checkPageTitle, coerceField, fieldOf, OWN_ACTION_KEYS, pageTitleOf } fr
 import { argId, defineOp, NOTHING, OpError, type Args, type ReadContext } from './types';
 
 const READ_ONLY_EVENT = 'Events are read-only. Edit them in Google Calendar.';
+const CONTACT_LISTS: Readonly<Record<string, string>> = { email: 'emails', phone: 'phones', address: 'addresses' };
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -84,6 +85,13 @@ export const pageCreate = defineOp<CreatePlan>({
     if (date) page.date = date;
     for (const [key, value] of Object.entries(props)) {
       if (OWN_ACTION_KEYS.has(key)) continue;
+      // A person's or org's email, phone and address are the primary entries of their lists.
+      const list = (type === 'person' || type === 'org') ? CONTACT_LISTS[key] : undefined;
+      if (list) {
+        const text = typeof value === 'string' ? value.trim() : '';
+        if (text) page[list] = [{ value: text, pref: true }];
+        continue;
+      }
       const field = recordKind(type)?.fields.find((f) => f.key === key);
       const stored = field ? coerceField(ctx, field, value) : value;
       if (stored !== undefined) page[key] = stored;
