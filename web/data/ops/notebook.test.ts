@@ -182,6 +182,18 @@ describe('kesto.bookmark.change', () => {
     expect(bookmarks([], 'kesto.bookmark.change', { op: 'put', bookmark: heading })).toEqual(['h1<']);
   });
 
+  it.each([
+    ['a closing run of #', '## Plans ##', ['h-plans']],
+    ['no space after #', '#tag line', []],
+    ['four spaces of indent', '    # code', []],
+    ['accents and symbols', '# Čas & co.', ['h-cas-co']],
+    ['only markers', '# **', ['h-section']],
+    ['a wiki link with a label', '# Call [[note:ana|Ana N]]', ['h-call-ana-n']],
+    ['a tilde fence', '~~~\n# in code\n~~~\n# After', ['h-after']],
+  ])('reads heading ids: %s', (_name, text, ids) => {
+    expect(headingIds(text)).toEqual(ids);
+  });
+
   it('drops a lifted child that the parent already holds', () => {
     expect(bookmarks([mark('b0', 'note:ana'), ...list], 'kesto.bookmark.change', { op: 'remove', id: 'g1' }))
       .toEqual(['b0<', 'b2<', 'g2<']);
