@@ -114,7 +114,7 @@ export function InteractionHistory({ editor, history, idPrefix }: InteractionHis
       )}
       <ol class="contact-history-list" aria-label="Interactions">
         {history.map(({ entry, property }) => (
-          <li key={entry.id} class="contact-history-entry">
+          <li key={entry.id} class="contact-history-entry" data-interaction-id={entry.id}>
             <h4>
               {entry.date} · {entry.channel}
             </h4>

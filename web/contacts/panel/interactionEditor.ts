@@ -151,7 +151,11 @@ export class InteractionEditor {
   /** Removes a stored entry (after confirmation); the op's toast offers Undo. */
   async remove(property: NoteProperty): Promise<void> {
     if (!property.id.startsWith(INTERACTION_PREFIX)) return;
-    this.saving.value = true;
+    batch(() => {
+      this.saving.value = true;
+      this.status.value = '';
+      this.error.value = '';
+    });
     let outcome;
     try {
       outcome = await this.ports.dispatch('rovivi.interaction.put', { id: this.contactId, entry: null, expected: property }, { toast: true });

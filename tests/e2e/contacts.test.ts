@@ -1,0 +1,190 @@
+// Keeping contacts day to day in real Chromium against the page the host serves:
+// creating, finding, filtering, editing with autosave, selecting and exporting.
+// The browser runs far from Ljubljana, so the follow-up filter must use the
+// device's own date.
+
+import { readFileSync } from 'node:fs';
+import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { serveDist, type Served } from './support/static-server';
+import { COUNT_WRITES, createContact, localDays, openApp, rowTitles, vaultWrites } from './support/contacts';
+
+let served: Served;
+let browser: Browser;
+let context: BrowserContext;
+let page: Page;
+
+beforeAll(async () => {
+  served = await serveDist();
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.stop();
+});
+
+beforeEach(async () => {
+  await context?.close();
+  context = await browser.newContext({ timezoneId: 'Pacific/Kiritimati', acceptDownloads: true, viewport: { width: 1280, height: 860 } });
+  await context.addInitScript(COUNT_WRITES);
+  page = await context.newPage();
+  page.on('dialog', (dialog) => void dialog.dismiss());
+  await openApp(page, served.url);
+});
+
+const search = () => page.getByRole('searchbox', { name: 'Search contacts' });
+
+describe('the contact overview', () => {
+  test('a contact created with a name, email and birthday is listed and survives a reload', async () => {
+    await createContact(page, { name: '  Ana Novak ', fields: { Email: 'ana@example.com', Birthday: '2024-05-17' } });
+    await page.waitForURL(/#\/notes\/ana-novak/);
+    await openApp(page, served.url);
+    expect(await rowTitles(page)).toEqual(['Ana Novak']);
+    await page.reload();
+    await openApp(page, served.url);
+    expect(await rowTitles(page)).toEqual(['Ana Novak']);
+    expect(await page.locator('.contact-row-subtitle').first().textContent()).toBe('ana@example.com');
+  });
+
+  test('a draft with only notes asks for a title and keeps the draft', async () => {
+    await createContact(page, { notes: 'Met at the market' });
+    const panel = page.getByRole('complementary', { name: 'New contact' });
+    await expect.poll(() => panel.getByRole('alert').textContent()).toBe('Give this contact a title');
+    expect(await panel.getByLabel('Notes (optional)').inputValue()).toBe('Met at the market');
+    // Closing keeps the draft; opening again shows it unchanged.
+    await panel.getByRole('button', { name: 'Close new contact' }).click();
+    await page.evaluate(() => dispatchEvent(new CustomEvent('brem-new-contact', { detail: { body: 'Something else' } })));
+    expect(await page.getByRole('complementary', { name: 'New contact' }).getByLabel('Notes (optional)').inputValue()).toBe('Met at the market');
+  });
+
+  test('search finds a birthday month, and the due filter lists today but not tomorrow by the device date', async () => {
+    const { today, tomorrow } = await localDays(page);
+    await createContact(page, { name: 'Ana', fields: { Birthday: '2024-05-17', 'Follow up': today } });
+    await openApp(page, served.url);
+    await createContact(page, { name: 'Bor', fields: { Birthday: '2023-05-02', 'Follow up': tomorrow } });
+    await openApp(page, served.url);
+    await createContact(page, { name: 'Cene' });
+    await openApp(page, served.url);
+
+    await search().fill('2024-05');
+    await expect.poll(() => rowTitles(page)).toEqual(['Ana']);
+    await search().fill('');
+    await page.getByRole('button', { name: 'Filter contacts' }).click();
+    await page.getByRole('menuitemcheckbox', { name: 'Follow-ups due' }).or(page.getByRole('menuitem', { name: 'Follow-ups due' })).click();
+    await expect.poll(() => rowTitles(page)).toEqual(['Ana']);
+  });
+
+  test('select with Ctrl-click and Shift-click, then export: the question and the exact CSV bytes', async () => {
+    for (const [name, fields] of [
+      ['Ana', { Phone: '+386 1 234 5678' }],
+      ['Bor', { Organisation: '=cmd|"/c calc"!A1' }],
+      ['Cene', { Tags: 'ski, lake' }],
+    ] as const) {
+      await createContact(page, { name, fields });
+      await openApp(page, served.url);
+    }
+    await page.getByRole('button', { name: 'Sort contacts' }).click();
+    await page.getByRole('menuitemcheckbox', { name: 'Title A–Z' }).or(page.getByRole('menuitem', { name: 'Title A–Z' })).click();
+    await expect.poll(() => rowTitles(page)).toEqual(['Ana', 'Bor', 'Cene']);
+    const row = (name: string) => page.locator('.contact-row-main', { hasText: name });
+    await row('Ana').click({ modifiers: ['Control'] });
+    await row('Bor').click({ modifiers: ['Shift'] });
+    const bar = page.getByRole('toolbar', { name: 'Selected contact actions' });
+    expect(await bar.textContent()).toContain('2 selected');
+
+    await bar.getByRole('button', { name: 'Export selected contacts' }).click();
+    const dialog = page.getByRole('dialog').or(page.getByRole('alertdialog'));
+    await expect.poll(() => dialog.textContent()).toContain(
+      'Export 2 selected contacts as an unencrypted CSV file? Keep the downloaded copy somewhere safe.',
+    );
+    const [download] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Export CSV' }).click()]);
+    const { today } = await localDays(page);
+    expect(download.suggestedFilename()).toBe(`brem-people-${today}.csv`);
+    const bytes = readFileSync((await download.path())!, 'utf8');
+    expect(bytes).toBe(
+      [
+        '"Name","Email","Phone","Organisation","Group","Birthday","Last in touch","Follow up","Address","Tags","Notes"',
+        '"Ana","","+386 1 234 5678","","","","","","","",""',
+        '"Bor","","","\'=cmd|""/c calc""!A1","","","","","","",""',
+      ].join('\r\n'),
+    );
+    // Escape in the bar clears the selection and returns to the search box.
+    await bar.getByRole('button', { name: 'Export selected contacts' }).focus();
+    await page.keyboard.press('Escape');
+    await expect.poll(() => bar.count()).toBe(0);
+    expect(await search().evaluate((el) => el === document.activeElement)).toBe(true);
+  });
+
+  test('hostile text in a name or a note shows as text and runs nothing', async () => {
+    const hostile = '<img src=x onerror="window.__pwned=1">';
+    await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });
+    await page.waitForURL(/#\/notes\//);
+    await openApp(page, served.url);
+    expect(await rowTitles(page)).toEqual([hostile]);
+    await page.locator('.contact-row-main').first().click();
+    await page.waitForTimeout(300);
+    expect(await page.locator('img[src="x"]').count()).toBe(0);
+    expect(await page.evaluate(() => (window as unknown as { __pwned?: number }).__pwned)).toBeUndefined();
+  });
+});
+
+describe('the contact panel', () => {
+  async function openPanel(name: string): Promise<string> {
+    await createContact(page, { name });
+    await page.waitForURL(/#\/notes\//);
+    const hash = new URL(page.url()).hash.split('?')[0]!;
+    await page.goto(`${served.url}${hash}?view=pane`);
+    await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Name', { exact: true }).waitFor();
+    return hash;
+  }
+
+  test('a field edited and left within 700 ms saves once, and the value survives a reload', async () => {
+    const hash = await openPanel('Dora');
+    const panel = page.getByRole('complementary', { name: 'Contact' });
+    const before = await vaultWrites(page);
+    await panel.getByLabel('Phone', { exact: true }).fill('040 111 222');
+    await panel.getByLabel('Group', { exact: true }).focus();
+    await expect.poll(() => panel.getByRole('status').first().textContent()).toBe('Saved on this device');
+    await page.waitForTimeout(1000);
+    expect((await vaultWrites(page)) - before).toBe(1);
+    await page.reload();
+    await page.goto(`${served.url}${hash}?view=pane`);
+    expect(await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Phone', { exact: true }).inputValue()).toBe('040 111 222');
+  });
+
+  test('interactions on one date sort by id, Undo restores a removed one, and the 61st is refused', async () => {
+    await openPanel('Eva');
+    const panel = page.getByRole('complementary', { name: 'Contact' });
+    await panel.getByText(/^Interaction history · /).click();
+    const note = panel.getByLabel('Interaction notes');
+    const add = async (text: string) => {
+      await note.fill(text);
+      await panel.getByRole('button', { name: 'Add interaction' }).click();
+      await expect.poll(() => note.inputValue()).toBe('');
+    };
+    await panel.getByLabel('Interaction date').fill('2026-03-01');
+    await add('Coffee');
+    await panel.getByLabel('Interaction date').fill('2026-03-01');
+    await add('Walk');
+    const ids = await panel.locator('[data-interaction-id]').evaluateAll((els) => els.map((el) => el.getAttribute('data-interaction-id')!));
+    expect(ids).toHaveLength(2);
+    expect(ids).toEqual([...ids].sort());
+    expect(await panel.locator('summary').textContent()).toBe('Interaction history · 2');
+
+    await panel.getByRole('button', { name: 'Remove interaction' }).first().click();
+    const dialog = page.getByRole('dialog').or(page.getByRole('alertdialog'));
+    await expect.poll(() => dialog.textContent()).toContain('Remove this dated interaction from the contact?');
+    await dialog.getByRole('button', { name: 'Remove interaction' }).click();
+    await expect.poll(() => panel.locator('[data-interaction-id]').count()).toBe(1);
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(() => panel.locator('[data-interaction-id]').evaluateAll((els) => els.map((el) => el.getAttribute('data-interaction-id')))).toEqual(ids);
+
+    for (let n = 2; n < 60; n++) await add(`Entry ${n}`);
+    await note.fill('One too many');
+    await panel.getByRole('button', { name: 'Add interaction' }).click();
+    await expect.poll(() => panel.getByRole('alert').first().textContent()).toContain('Keep up to 60 interactions per contact.');
+    expect(await note.inputValue()).toBe('One too many');
+    expect(await panel.locator('[data-interaction-id]').count()).toBe(60);
+  });
+});
