@@ -1,13 +1,14 @@
 // The meeting note of an event: opened when it exists, else created — on the
 // event itself, or as a note of its own when the event has a description.
 
-import { inbound, lookup } from '../model/links';
+import { inbound } from '../model/links';
 import { route } from '../model/naming';
 import { uniqueSlug } from '../model/slugs';
-import { normalise, slugify } from '../model/text';
+import { slugify } from '../model/text';
 import { bodySlug, folderByRole } from '../model/workspace';
 import { hasFacet } from '../records/item';
 import type { ItemRec } from '../types';
+import { takenBy } from './pageRules';
 import { ITEM_ID } from './todoShared';
 import { argId, defineOp, OpError, type ReadContext } from './types';
 
@@ -38,7 +39,7 @@ export const noteMeeting = defineOp<MeetingPlan>({
     if (!ITEM_ID.test(id)) throw new OpError('invalid', 'Bad id', 'id');
     const start = event.time!.start;
     let title = `${event.title} · ${Number(start.slice(8, 10))}. ${Number(start.slice(5, 7))}.`;
-    if (lookup(ctx.state).titles.has(normalise(title))) title += ` ${start.slice(0, 4)}`;
+    if (takenBy(ctx.state, title)) title += ` ${start.slice(0, 4)}`;
     const slug = uniqueSlug(ctx.state, 'item', slugify(title));
     const separate = typeof event.time!.description === 'string' && event.time!.description.trim() !== '';
     return { event, id, title, slug, folder, separate };

@@ -3,9 +3,9 @@
 
 import { isDay } from '../clock';
 import { recordKind, type FieldDef } from '../model/kinds';
-import { lookup } from '../model/links';
+import { memo } from '../memo';
 import { normalise } from '../model/text';
-import { bodyTitle } from '../model/workspace';
+import { bodyTitle, itemsWithFacet, recordsOfType } from '../model/workspace';
 import { parseAmount, parseDay } from '../parse';
 import { kindOfItem } from '../records/item';
 import { SETTINGS_ID } from '../records/settings';
@@ -31,9 +31,39 @@ function what(rec: Rec): string {
   return (recordKind(kind)?.label ?? kind).toLowerCase();
 }
 
-function takenBy(state: WorkspaceState, title: string, exceptId?: string): string | undefined {
-  const id = lookup(state).titles.get(normalise(title));
-  return id !== undefined && id !== exceptId ? id : undefined;
+// Records never change in place, so a record's title key is worked out once,
+// however many states share the record.
+const titleKeys = new WeakMap<Rec, string>();
+
+function titleKey(rec: Rec): string {
+  let key = titleKeys.get(rec);
+  if (key === undefined) {
+    key = normalise(pageTitleOf(rec));
+    titleKeys.set(rec, key);
+  }
+  return key;
+}
+
+// Normalised title → the pages and notes that have it.
+function titleIndex(state: WorkspaceState): ReadonlyMap<string, readonly string[]> {
+  return memo(state, 'ops.titleIndex', (s) => {
+    const index = new Map<string, string[]>();
+    const add = (rec: Rec): void => {
+      const key = titleKey(rec);
+      if (!key) return;
+      const ids = index.get(key);
+      if (ids) ids.push(rec.id);
+      else index.set(key, [rec.id]);
+    };
+    for (const type of ['topic', 'person', 'org', 'place', 'project']) recordsOfType(s, type).forEach(add);
+    itemsWithFacet(s, 'body').forEach(add);
+    return index;
+  });
+}
+
+/** Another page or note whose title normalises like `title`, or none. */
+export function takenBy(state: WorkspaceState, title: string, exceptId?: string): string | undefined {
+  return titleIndex(state).get(normalise(title))?.find((id) => id !== exceptId);
 }
 
 /** A free title near `title`: "<title> · <folder title>", else "<title> 2", "<title> 3" … */
