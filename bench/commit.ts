@@ -1,23 +1,20 @@
 // Speed of the write path at 1,000 and 10,000 contacts with 1,000-character
-// notes: opening an unprotected vault, one contact edit from dispatch to
-// committed, and the floor that every commit stands on (encrypting and
-// storing the same document alone).
+// notes, in real Chromium: opening an unprotected vault to an open workspace,
+// one contact edit from dispatch to committed (median and 95th percentile),
+// the longest main-thread task while committing, and the floor every commit
+// stands on (encrypting and storing the same document alone).
 //
-// Run: npx tsx bench/commit.ts   (Node's Web Crypto; IndexedDB from fake-indexeddb)
+// Run: npx tsx bench/commit.ts          (Debian's Chromium, real IndexedDB and Web Crypto)
+//      npx tsx bench/commit.ts --node   (Node's Web Crypto, IndexedDB from fake-indexeddb)
+// Long tasks are reported by Chromium only for tasks over 50 ms; "none" means none was that long.
 
-import { IDBFactory } from 'fake-indexeddb';
+import { createServer } from 'node:http';
 import { performance } from 'node:perf_hooks';
-import { detailsValue } from '../web/data/ops/contacts';
-import { Workspace } from '../web/data/pipeline/workspace';
-import { dataRules } from '../web/data/pipeline/defaults';
-import type { ItemRec, VaultDocument } from '../web/data/types';
-import { VaultController } from '../web/vault/controller';
-import { documentRules } from '../web/vault/browser';
-import { encryptText, newKey, randomPassphrase, serializeEnvelope } from '../web/vault/envelope';
-import { VaultStore } from '../web/vault/store';
-import { generateDocument } from './workspace';
+import { resolve } from 'node:path';
+import type { AddressInfo } from 'node:net';
+import type { CommitFigures } from './commit.scenario';
 
-const EDITS = 25;
+const SIZES = [1_000, 10_000];
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -27,75 +24,65 @@ function median(values: number[]): number {
 
 function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]!;
+  return sorted[Math.min(sorted.length - 1, Math.ceil(sorted.length * p) - 1)]!;
 }
 
 const ms = (value: number) => `${value.toFixed(1)} ms`;
 
-async function unprotectedVault(document: VaultDocument): Promise<IDBFactory> {
-  const factory = new IDBFactory();
-  const store = await VaultStore.open('kesto-people-v1', factory);
-  const key = await newKey(randomPassphrase());
-  const text = serializeEnvelope(await encryptText(JSON.stringify(document), key, 'rovivi'));
-  await store.writeCurrent(null, text, null, { key: key.key, salt: key.salt });
-  store.close();
-  return factory;
-}
-
-async function measure(contacts: number): Promise<void> {
-  const document = generateDocument(contacts, 1_000);
-  const json = JSON.stringify(document);
-  const factory = await unprotectedVault(document);
-
-  const workspace = new Workspace({ rules: dataRules, setInterval: () => 0, clearInterval: () => undefined });
-  const vault = new VaultController({
-    openStore: () => VaultStore.open('kesto-people-v1', factory),
-    rules: documentRules,
-    workspace,
-    reload: () => undefined,
-    hidden: () => false,
-    now: () => Date.now(),
-    applyTheme: () => undefined,
-    persist: () => undefined,
-  });
-  const openStart = performance.now();
-  await vault.start();
-  const open = performance.now() - openStart;
-  if (!vault.unlocked.value) throw new Error(`the vault did not open: ${vault.error.value}`);
-
-  const target = document.recs.find((rec) => rec.type === 'item') as ItemRec;
-  const commits: number[] = [];
-  for (let i = 0; i < EDITS; i++) {
-    const base = detailsValue(workspace.state()!.recs.get(target.id)!);
-    const details = { ...JSON.parse(base!), email: `edit${i}@example.com` };
-    const start = performance.now();
-    const result = await workspace.dispatch('product.record.details', { id: target.id, details, base }, {
-      onError: (error) => {
-        throw error;
-      },
-    });
-    commits.push(performance.now() - start);
-    if (!result) throw new Error('the edit was not committed');
-  }
-
-  const floor: number[] = [];
-  const store = await VaultStore.open('kesto-people-v1', factory);
-  const key = await newKey(randomPassphrase());
-  let known = await store.readCurrent();
-  for (let i = 0; i < 10; i++) {
-    const start = performance.now();
-    const text = serializeEnvelope(await encryptText(json, key, 'rovivi'));
-    await store.writeCurrent(known, text);
-    floor.push(performance.now() - start);
-    known = text;
-  }
-
+function report(where: string, f: CommitFigures): void {
+  const longest = f.longestTask === null ? 'n/a' : f.longestTask === 0 ? 'none over 50 ms' : ms(f.longestTask);
   console.log(
-    `${String(contacts).padStart(6)} contacts (${(json.length / 1e6).toFixed(1)} MB): ` +
-      `open ${ms(open)} · commit median ${ms(median(commits))}, p95 ${ms(percentile(commits, 0.95))} · ` +
-      `floor (encrypt + store) median ${ms(median(floor))}`,
+    `[${where}] ${String(f.contacts).padStart(6)} contacts (${f.megabytes.toFixed(1)} MB): open ${ms(f.open)} · ` +
+      `commit median ${ms(median(f.commits))}, p95 ${ms(percentile(f.commits, 0.95))} · longest task ${longest} · ` +
+      `floor (encrypt + store) median ${ms(median(f.floor))}`,
   );
-  workspace.stop();
 }
 
-for (const contacts of [1_000, 10_000]) await measure(contacts);
+async function inNode(): Promise<void> {
+  const { IDBFactory } = await import('fake-indexeddb');
+  const { VaultStore } = await import('../web/vault/store');
+  const { measureCommit } = await import('./commit.scenario');
+  for (const contacts of SIZES) {
+    const factory = new IDBFactory();
+    report('node', await measureCommit(contacts, {
+      openStore: () => VaultStore.open('kesto-people-v1', factory),
+      now: () => performance.now(),
+    }));
+  }
+}
+
+async function inChromium(): Promise<void> {
+  const { build } = await import('vite');
+  const { chromium } = await import('playwright-core');
+  const output = await build({
+    configFile: false,
+    logLevel: 'warn',
+    build: {
+      write: false,
+      minify: true,
+      target: 'es2022',
+      lib: { entry: resolve(import.meta.dirname, 'commit.page.ts'), formats: ['iife'], name: 'commitBench' },
+    },
+  });
+  const chunk = (Array.isArray(output) ? output[0] : output) as { output: { type: string; code?: string }[] };
+  const script = chunk.output.find((entry) => entry.type === 'chunk')!.code!;
+  const server = createServer((request, response) => {
+    if (request.url === '/bench.js') response.writeHead(200, { 'Content-Type': 'text/javascript; charset=utf-8' }).end(script);
+    else response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end('<!doctype html><meta charset="utf-8"><script src="/bench.js"></script>');
+  });
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+    await page.goto(`http://127.0.0.1:${(server.address() as AddressInfo).port}/`);
+    for (const contacts of SIZES) {
+      report('chromium', await page.evaluate((n) => window.runCommitBench(n), contacts));
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+await (process.argv.includes('--node') ? inNode() : inChromium());

@@ -75,8 +75,25 @@ export function encodeTable(bytes: Uint8Array): string {
 /** Matches the shape the envelope accepts; stricter checks follow in decodeBase64. */
 export const BASE64_PATTERN = /^[A-Za-z0-9+/]+={0,2}$/;
 
+interface NativeBase64Decoder {
+  fromBase64?: (text: string, options: { lastChunkHandling: 'strict' }) => Uint8Array;
+}
+const nativeDecode = (Uint8Array as unknown as NativeBase64Decoder).fromBase64;
+
 /** Decodes standard Base64; null when the text is not valid Base64 (wrong length, stray padding). */
 export function decodeBase64(text: string): Uint8Array | null {
+  if (nativeDecode && text.length % 4 === 0 && !/[^A-Za-z0-9+/=]/.test(text)) {
+    try {
+      return nativeDecode(text, { lastChunkHandling: 'strict' });
+    } catch {
+      return null;
+    }
+  }
+  return decodeTable(text);
+}
+
+/** The portable decoder, for engines without a native one. */
+export function decodeTable(text: string): Uint8Array | null {
   const len = text.length;
   if (len % 4 !== 0) return null;
   let pad = 0;

@@ -22,6 +22,10 @@ describe('parseEnvelope', () => {
     const text = serializeEnvelope(sealed);
     expect(Object.keys(JSON.parse(text))).toEqual(['version', 'app', 'kdf', 'iterations', 'salt', 'iv', 'ciphertext']);
     expect(parseEnvelope(text, 'rovivi')).toEqual(sealed);
+    const { version, app, kdf, iterations, salt, iv, ciphertext } = sealed;
+    expect(text).toBe(JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext }));
+    const odd = { ...sealed, app: 'ro"vi\\vi' };
+    expect(serializeEnvelope(odd)).toBe(JSON.stringify({ version, app: odd.app, kdf, iterations, salt, iv, ciphertext }));
   });
 
   it.each([

@@ -49,17 +49,38 @@ export function parseEnvelope(text: string, kind: string): VaultEnvelope {
   if (!fields.every((field) => typeof field === 'string' && BASE64_PATTERN.test(field))) {
     throw new Error('Invalid encrypted vault');
   }
-  const [salt, iv, ciphertext] = fields.map((field) => decodeBase64(field as string));
-  if (salt?.length !== 16 || iv?.length !== 12 || !ciphertext || ciphertext.length < 16) {
+  // The ciphertext may be tens of megabytes: its length is worked out from the text, and it is decoded once, when decrypted.
+  const [salt, iv] = [decodeBase64(value.salt as string), decodeBase64(value.iv as string)];
+  if (salt?.length !== 16 || iv?.length !== 12 || decodedLength(value.ciphertext as string) < 16) {
     throw new Error('Invalid encrypted vault');
   }
   return value as unknown as VaultEnvelope;
 }
 
-/** The envelope's JSON text with its keys in the stored order. */
+/** The byte length a padded Base64 text decodes to; -1 when its length cannot be Base64. */
+function decodedLength(text: string): number {
+  if (text.length % 4 !== 0) return -1;
+  const pad = text.endsWith('==') ? 2 : text.endsWith('=') ? 1 : 0;
+  return (text.length / 4) * 3 - pad;
+}
+
+/**
+ * The envelope's JSON text with its keys in the stored order; exactly what
+ * JSON.stringify gives. The Base64 fields need no escaping, so the large
+ * ciphertext is joined in as it is instead of being scanned again.
+ */
 export function serializeEnvelope(envelope: VaultEnvelope): string {
   const { version, app, kdf, iterations, salt, iv, ciphertext } = envelope;
-  return JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext });
+  if (![salt, iv].every((field) => BASE64_PATTERN.test(field)) || !isBase64Text(ciphertext)) {
+    return JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext });
+  }
+  const head = JSON.stringify({ version, app, kdf, iterations, salt, iv });
+  return `${head.slice(0, -1)},"ciphertext":"${ciphertext}"}`;
+}
+
+/** Base64 text with nothing JSON would escape; checked cheaply with the platform's own scan. */
+function isBase64Text(text: string): boolean {
+  return text.length > 0 && !/[^A-Za-z0-9+/=]/.test(text);
 }
 
 /** Binds the edition, the derivation parameters and the salt to the ciphertext. */

@@ -45,6 +45,11 @@ export interface BackendOptions {
   /** Tests may run calls against their own operations. */
   execute?: typeof runOperation;
   notebookUpdaters?: readonly NotebookUpdater[];
+  /**
+   * The caller hands the document over and keeps no reference to it (a freshly
+   * decrypted one), so the backend need not copy it first.
+   */
+  owned?: boolean;
   /** Told after every write ("changed") and after adopting another window's write ("reloaded"). */
   onData?: (kind: 'changed' | 'reloaded') => void;
 }
@@ -63,8 +68,8 @@ export class LocalBackend {
   private readonly exec: typeof runOperation;
 
   constructor(private readonly options: BackendOptions) {
-    // The one deep copy: nothing outside may hold on to the committed document's objects.
-    this.committed = Committed.of(structuredClone(options.document));
+    // Nothing outside may hold on to the committed document's objects: copy unless handed over.
+    this.committed = Committed.of(options.owned ? options.document : structuredClone(options.document));
     this.state = this.buildState(this.committed.document);
     this.exec = options.execute ?? runOperation;
     this.serializer.prime(this.committed.document, () => !this.closed);

@@ -34,6 +34,7 @@ export const soloAccess: VaultAccess = {
 
 /** The running workspace as the vault controller drives it. */
 export interface WorkspaceDriver {
+  /** Opens the workspace on a document the caller hands over (and no longer touches). */
   start(document: VaultDocument, vault: VaultPort): Promise<void>;
   /** Saves every pending edit; fails with the message to show. */
   flush(): Promise<void>;

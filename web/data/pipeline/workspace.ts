@@ -142,6 +142,7 @@ export class Workspace implements WorkspaceDriver {
     this.stop();
     const backend: LocalBackend = new LocalBackend({
       document,
+      owned: true,
       vault,
       rules: this.options.rules,
       ...this.options.backend,
