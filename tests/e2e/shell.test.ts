@@ -8,6 +8,9 @@ let browser: BrowserContext;
 let page: Page;
 let errors: string[];
 
+/** The page may be busy creating the vault on first start; give each expectation a few seconds. */
+const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 5000 });
+
 beforeAll(async () => {
   served = await serveDist();
   browser = await launchChromium();
@@ -37,13 +40,13 @@ const tabsIn = () => tabList().getByRole('tab');
 describe('the workspace shell', () => {
   test('an unlocked window shows the rail, the sidebar and pane 1 with its tab strip', async () => {
     await open();
-    await expect.poll(() => page.evaluate(() => location.hash)).toBe('#/notes');
+    await poll(() => page.evaluate(() => location.hash)).toBe('#/notes');
     for (const group of ['Top rail tools', 'Bottom rail tools']) {
-      await expect.poll(() => page.getByRole('group', { name: group }).count()).toBe(1);
+      await poll(() => page.getByRole('group', { name: group }).count()).toBe(1);
     }
-    await expect.poll(() => page.getByRole('complementary', { name: 'Contact folders' }).isVisible()).toBe(true);
-    await expect.poll(() => tabList().isVisible()).toBe(true);
-    await expect.poll(() => page.getByRole('button', { name: 'First pane actions' }).isVisible()).toBe(true);
+    await poll(() => page.getByRole('complementary', { name: 'Contact folders' }).isVisible()).toBe(true);
+    await poll(() => tabList().isVisible()).toBe(true);
+    await poll(() => page.getByRole('button', { name: 'First pane actions' }).isVisible()).toBe(true);
     expect(errors).toEqual([]);
   });
 
@@ -52,20 +55,20 @@ describe('the workspace shell', () => {
     await page.getByRole('button', { name: 'Settings', exact: true }).click();
     const settings = page.getByRole('main', { name: 'Settings' });
     await settings.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
-    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Settings');
+    await poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Settings');
     await settings.getByRole('radio', { name: 'Dark' }).click();
-    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
-    await expect.poll(() => settings.getByRole('radio', { name: 'Dark' }).getAttribute('aria-checked')).toBe('true');
-    await expect.poll(() => settings.getByRole('button', { name: 'Export backup' }).isDisabled()).toBe(true);
-    await expect.poll(() => settings.getByText('Backups are not available in this version yet.', { exact: false }).isVisible()).toBe(true);
+    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    await poll(() => settings.getByRole('radio', { name: 'Dark' }).getAttribute('aria-checked')).toBe('true');
+    await poll(() => settings.getByRole('button', { name: 'Export backup' }).isDisabled()).toBe(true);
+    await poll(() => settings.getByText('Backups are not available in this version yet.', { exact: false }).isVisible()).toBe(true);
     await settings.getByRole('button', { name: 'Back to Rovivi' }).click();
-    await expect.poll(() => settings.count()).toBe(0);
+    await poll(() => settings.count()).toBe(0);
     // The theme is a preference of the vault: it survives a reload.
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
-    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     await page.getByRole('button', { name: 'Switch colour theme' }).click();
-    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
+    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
   });
 
   test('Escape closes the settings page; Ctrl+, opens it', async () => {
@@ -73,25 +76,25 @@ describe('the workspace shell', () => {
     await page.keyboard.press('Control+Comma');
     await page.getByRole('main', { name: 'Settings' }).waitFor();
     await page.keyboard.press('Escape');
-    await expect.poll(() => page.getByRole('main', { name: 'Settings' }).count()).toBe(0);
+    await poll(() => page.getByRole('main', { name: 'Settings' }).count()).toBe(0);
   });
 
   test('F1 opens the keyboard help, its search filters, Escape closes it and focus returns', async () => {
     await open();
     await page.getByRole('button', { name: 'New tab', exact: true }).click();
-    await expect.poll(() => tabsIn().count()).toBe(1);
+    await poll(() => tabsIn().count()).toBe(1);
     await tabsIn().first().focus();
     await page.keyboard.press('F1');
     const help = page.getByRole('dialog', { name: 'Keyboard shortcuts' });
     await help.waitFor();
-    await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement).placeholder)).toBe('Search shortcuts…');
+    await poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement).placeholder)).toBe('Search shortcuts…');
     await page.keyboard.type('split');
-    await expect.poll(() => help.locator('.help-row').allTextContents()).toEqual(['Toggle split viewCtrl + Shift + \\']);
+    await poll(() => help.locator('.help-row').allTextContents()).toEqual(['Toggle split viewCtrl + Shift + \\']);
     await page.keyboard.type('zzz');
-    await expect.poll(() => help.getByText('No shortcuts match.').isVisible()).toBe(true);
+    await poll(() => help.getByText('No shortcuts match.').isVisible()).toBe(true);
     await page.keyboard.press('Escape');
-    await expect.poll(() => help.count()).toBe(0);
-    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('tab');
+    await poll(() => help.count()).toBe(0);
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('tab');
   });
 
   test('tabs open, cycle and close by buttons and keys', async () => {
@@ -100,18 +103,18 @@ describe('the workspace shell', () => {
     await newTab.click();
     await newTab.click();
     await page.keyboard.press('Control+t');
-    await expect.poll(() => tabsIn().count()).toBe(3);
-    await expect.poll(() => tabsIn().nth(2).getAttribute('aria-selected')).toBe('true');
-    await expect.poll(() => page.getByRole('heading', { name: 'New tab' }).isVisible()).toBe(true);
+    await poll(() => tabsIn().count()).toBe(3);
+    await poll(() => tabsIn().nth(2).getAttribute('aria-selected')).toBe('true');
+    await poll(() => page.getByRole('heading', { name: 'New tab' }).isVisible()).toBe(true);
     await page.keyboard.press('Control+Tab');
-    await expect.poll(() => tabsIn().nth(0).getAttribute('aria-selected')).toBe('true');
+    await poll(() => tabsIn().nth(0).getAttribute('aria-selected')).toBe('true');
     await tabsIn().nth(1).getByRole('button', { name: 'Close New tab' }).click();
-    await expect.poll(() => tabsIn().count()).toBe(2);
-    await expect.poll(() => tabsIn().nth(0).getAttribute('aria-selected')).toBe('true');
+    await poll(() => tabsIn().count()).toBe(2);
+    await poll(() => tabsIn().nth(0).getAttribute('aria-selected')).toBe('true');
     await page.keyboard.press('Control+w');
     await page.keyboard.press('Control+w');
-    await expect.poll(() => tabsIn().count()).toBe(0);
-    await expect.poll(() => page.evaluate(() => location.hash)).toBe('#/notes?library=all');
+    await poll(() => tabsIn().count()).toBe(0);
+    await poll(() => page.evaluate(() => location.hash)).toBe('#/notes?library=all');
     expect(errors).toEqual([]);
   });
 
@@ -123,19 +126,19 @@ describe('the workspace shell', () => {
     await tabsIn().nth(0).click({ button: 'right' });
     await page.getByRole('menu', { name: 'Tab actions' }).getByRole('menuitem', { name: 'Move to new pane' }).click();
     const second = page.getByRole('tablist', { name: 'Second pane tabs' });
-    await expect.poll(() => second.getByRole('tab').count()).toBe(1);
-    await expect.poll(() => tabsIn().count()).toBe(1);
-    await expect.poll(() => page.getByText('Tab moved.').count()).toBe(1);
+    await poll(() => second.getByRole('tab').count()).toBe(1);
+    await poll(() => tabsIn().count()).toBe(1);
+    await poll(() => page.getByText('Tab moved.').count()).toBe(1);
     await page.getByRole('button', { name: 'Close second pane' }).click();
-    await expect.poll(() => second.count()).toBe(0);
-    await expect.poll(() => tabsIn().count()).toBe(2);
+    await poll(() => second.count()).toBe(0);
+    await poll(() => tabsIn().count()).toBe(2);
   });
 
   test('dragging a tab to the edge of its pane makes pane 2; a fourth pane is refused', async () => {
     await open();
     const newTab = page.getByRole('button', { name: 'New tab', exact: true }).first();
     for (let i = 0; i < 4; i++) await newTab.click();
-    await expect.poll(() => tabsIn().count()).toBe(4);
+    await poll(() => tabsIn().count()).toBe(4);
     const body = page.locator('[data-tab-pane="1"] .pane-body');
     const drag = async (tab: number) => {
       const box = (await tabsIn().nth(tab).boundingBox())!;
@@ -149,11 +152,11 @@ describe('the workspace shell', () => {
       return caption;
     };
     expect(await drag(0)).toBe('Release for a new pane on the right');
-    await expect.poll(() => page.getByRole('tablist', { name: 'Second pane tabs' }).getByRole('tab').count()).toBe(1);
+    await poll(() => page.getByRole('tablist', { name: 'Second pane tabs' }).getByRole('tab').count()).toBe(1);
     expect(await drag(0)).toBe('Release for a new pane on the right');
-    await expect.poll(() => page.getByRole('tablist', { name: 'Third pane tabs' }).getByRole('tab').count()).toBe(1);
+    await poll(() => page.getByRole('tablist', { name: 'Third pane tabs' }).getByRole('tab').count()).toBe(1);
     expect(await drag(0)).toBe('Up to three panes · Drop in another pane to join');
-    await expect.poll(() => page.locator('[data-tab-pane]').count()).toBe(3);
+    await poll(() => page.locator('[data-tab-pane]').count()).toBe(3);
   });
 
   test('Escape closes the top layer first: a menu, then the settings page', async () => {
@@ -166,37 +169,37 @@ describe('the workspace shell', () => {
     const menu = page.getByRole('menu', { name: 'First pane actions' });
     await menu.waitFor();
     await page.keyboard.press('ArrowDown');
-    await expect.poll(() => menu.locator('.menu-item.active').textContent()).toContain('New contact');
+    await poll(() => menu.locator('.menu-item.active').textContent()).toContain('New contact');
     await page.keyboard.press('Escape');
-    await expect.poll(() => menu.count()).toBe(0);
-    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('First pane actions');
+    await poll(() => menu.count()).toBe(0);
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('First pane actions');
     // F1 while a menu is open does nothing.
     await opener.click();
     await menu.waitFor();
     await page.keyboard.press('F1');
-    await expect.poll(() => page.getByRole('dialog', { name: 'Keyboard shortcuts' }).count()).toBe(0);
+    await poll(() => page.getByRole('dialog', { name: 'Keyboard shortcuts' }).count()).toBe(0);
     await page.keyboard.press('Escape');
-    await expect.poll(() => menu.count()).toBe(0);
+    await poll(() => menu.count()).toBe(0);
   });
 
   test('back and forward follow the address, and the history index survives a reload', async () => {
     await open('#/notes?library=all');
     const state = () => page.evaluate(() => ({ hash: location.hash, index: (history.state as { zumo?: number } | null)?.zumo }));
-    await expect.poll(state).toEqual({ hash: '#/notes?library=all', index: 0 });
+    await poll(state).toEqual({ hash: '#/notes?library=all', index: 0 });
     await page.evaluate(() => (location.hash = '#/notes/nobody'));
-    await expect.poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
+    await poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
     await page.evaluate(() => (location.hash = '#/people/someone'));
-    await expect.poll(state).toEqual({ hash: '#/people/someone', index: 2 });
+    await poll(state).toEqual({ hash: '#/people/someone', index: 2 });
     await page.goBack();
-    await expect.poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
+    await poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
-    await expect.poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
+    await poll(state).toEqual({ hash: '#/notes/nobody', index: 1 });
     await page.goForward();
-    await expect.poll(state).toEqual({ hash: '#/people/someone', index: 2 });
+    await poll(state).toEqual({ hash: '#/people/someone', index: 2 });
     await page.goBack();
     await page.goBack();
-    await expect.poll(state).toEqual({ hash: '#/notes?library=all', index: 0 });
+    await poll(state).toEqual({ hash: '#/notes?library=all', index: 0 });
     expect(errors).toEqual([]);
   });
 
@@ -205,7 +208,7 @@ describe('the workspace shell', () => {
     await page.evaluate(() => (location.hash = '#/notes?sheet=__proto__%2Fconstructor%3Dx'));
     await page.getByRole('dialog').getByText('This sheet arrives with its unit.').waitFor();
     await page.keyboard.press('Escape');
-    await expect.poll(() => page.evaluate(() => location.hash)).toBe('#/notes');
+    await poll(() => page.evaluate(() => location.hash)).toBe('#/notes');
     expect(errors).toEqual([]);
   });
 
@@ -215,9 +218,9 @@ describe('the workspace shell', () => {
     const before = await topTools();
     await page.locator('[data-rail-tool="files"]').focus();
     await page.keyboard.press('Alt+Shift+ArrowUp');
-    await expect.poll(topTools).toEqual(['new-tab', 'recent', 'files', 'bookmarks']);
-    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('files');
-    await expect.poll(() => page.getByText('Contact folders moved to the top area').count()).toBe(1);
+    await poll(topTools).toEqual(['new-tab', 'recent', 'files', 'bookmarks']);
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('files');
+    await poll(() => page.getByText('Contact folders moved to the top area').count()).toBe(1);
     // Drag the theme tool to the top of the top area.
     const theme = (await page.locator('[data-rail-tool="theme"]').boundingBox())!;
     const first = (await page.locator('[data-rail-tool="new-tab"]').boundingBox())!;
@@ -226,11 +229,11 @@ describe('the workspace shell', () => {
     await page.mouse.move(theme.x + theme.width / 2, theme.y - 40, { steps: 4 });
     await page.mouse.move(first.x + first.width / 2, first.y + 4, { steps: 8 });
     await page.mouse.up();
-    await expect.poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
-    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
+    await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
+    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
-    await expect.poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
+    await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
     expect(before).toEqual(['new-tab', 'recent', 'bookmarks', 'files']);
   });
 
@@ -238,7 +241,7 @@ describe('the workspace shell', () => {
     await open();
     await page.getByRole('button', { name: 'Settings', exact: true }).click();
     const toggle = page.getByRole('switch', { name: 'Password protection' });
-    await expect.poll(() => toggle.getAttribute('aria-checked')).toBe('false');
+    await poll(() => toggle.getAttribute('aria-checked')).toBe('false');
     await toggle.click();
     const prompt = page.getByRole('dialog', { name: 'Turn on password protection' });
     await prompt.waitFor();
@@ -246,6 +249,6 @@ describe('the workspace shell', () => {
     await prompt.getByLabel('Repeat passphrase').fill('correct horse battery');
     await prompt.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Unlock your space' }).waitFor({ timeout: 30_000 });
-    await expect.poll(() => page.getByRole('navigation', { name: 'Application tools' }).count()).toBe(0);
+    await poll(() => page.getByRole('navigation', { name: 'Application tools' }).count()).toBe(0);
   });
 });
