@@ -57,6 +57,8 @@ export async function measureCommit(contacts: number, env: ScenarioEnv): Promise
   const open = env.now() - openStart;
   if (!vault.unlocked.value) throw new Error(`the vault did not open: ${vault.error.value}`);
 
+  // A user's first edit comes after the open has settled; so does the first measured one.
+  await workspace.backend!.primed;
   const target = document.recs.find((rec) => rec.type === 'item') as ItemRec;
   const commits: number[] = [];
   const stopWatching = env.watchTasks?.();

@@ -175,6 +175,16 @@ export class VaultController {
     }
   }
 
+  /** The envelope string this window last read or wrote (backups export it as it is). */
+  get knownEnvelope(): string | null {
+    return this.known;
+  }
+
+  /** The open vault's key and salt; null while locked. */
+  get openKey(): VaultKey | null {
+    return this.key;
+  }
+
   /** Encrypts and stores a checked document's JSON text (every commit goes through here). */
   private async saveText(json: string | Uint8Array): Promise<void> {
     const store = this.store;

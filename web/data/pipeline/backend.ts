@@ -72,8 +72,11 @@ export class LocalBackend {
     this.committed = Committed.of(options.owned ? options.document : structuredClone(options.document));
     this.state = this.buildState(this.committed.document);
     this.exec = options.execute ?? runOperation;
-    this.serializer.prime(this.committed.document, () => !this.closed);
+    this.primed = this.serializer.prime(this.committed.document, () => !this.closed);
   }
+
+  /** Settles once the opened document's pieces are cached, so commits stringify only what they change. */
+  readonly primed: Promise<void>;
 
   get status(): ReadonlySignal<BackendStatus> {
     return this.statusSignal;

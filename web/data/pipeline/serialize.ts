@@ -70,15 +70,21 @@ export class DocumentSerializer {
    * Caches a document's pieces ahead of its first commit, a slice per turn so
    * that no single task holds the page; stops when `alive` turns false.
    */
-  prime(document: { recs: readonly object[]; bodies: readonly object[]; activity: readonly object[] }, alive: () => boolean): void {
+  prime(
+    document: { recs: readonly object[]; bodies: readonly object[]; activity: readonly object[] },
+    alive: () => boolean,
+  ): Promise<void> {
     const entries = [...document.recs, ...document.bodies, ...document.activity];
     let at = 0;
-    const slice = () => {
-      if (!alive()) return;
-      const end = Math.min(entries.length, at + 500);
-      for (; at < end; at++) this.piece(entries[at]);
-      if (at < entries.length) setTimeout(slice, 0);
-    };
-    setTimeout(slice, 0);
+    return new Promise((done) => {
+      const slice = () => {
+        if (!alive()) return done();
+        const end = Math.min(entries.length, at + 500);
+        for (; at < end; at++) this.piece(entries[at]);
+        if (at < entries.length) setTimeout(slice, 0);
+        else done();
+      };
+      setTimeout(slice, 0);
+    });
   }
 }
