@@ -18,6 +18,8 @@ beforeAll(async () => {
 afterEach(async () => {
   await host?.end();
   host = undefined;
+  // Each test starts from an empty desktop.
+  await waitFor(() => listWindows(display).filter((window) => window.title === 'Brem Rovivi').length, (n) => n === 0, 'the windows of the last test to go');
 });
 
 afterAll(async () => {
@@ -27,6 +29,8 @@ afterAll(async () => {
 async function open(prepare?: Parameters<typeof startHostSession>[1]): Promise<HostSession> {
   host = await startHostSession(display, prepare);
   await waitFor(() => host!.execute<boolean>('return !!document.querySelector("[data-kesto-titlebar]")'), Boolean, 'the title bar');
+  // The title bar changes its layout when the workspace opens; clicks wait for that.
+  await waitFor(() => host!.execute<boolean>('return document.documentElement.hasAttribute("data-kesto-note-workspace")'), Boolean, 'the workspace', 30_000);
   return host;
 }
 
@@ -88,6 +92,8 @@ describe('the main window', () => {
 
   test('a double click on the drag area maximizes; a restore by the window manager is reflected', async () => {
     const host = await open();
+    // The note workspace hides the bar's drag area (its own tab strips drag instead); show the plain bar.
+    await host.execute('document.documentElement.removeAttribute("data-kesto-note-workspace")');
     await host.doubleClick(await host.find('.kesto-titlebar-drag'));
     const maximized = () => host.execute<string>('return document.documentElement.dataset.kestoMaximized');
     await waitFor(maximized, (v) => v === 'true', 'maximized');
@@ -106,29 +112,35 @@ describe('the main window', () => {
 
   test('stays on its page when the page tries to leave for an outside address', async () => {
     const host = await open();
+    const before = await host.url();
+    expect(before.startsWith('kesto://localhost/index.html')).toBe(true);
     await host.execute('window.marker = 1; location.href = "https://example.com/"');
     await new Promise((done) => setTimeout(done, 500));
-    expect(await host.url()).toBe('kesto://localhost/index.html');
+    expect(await host.url()).toBe(before);
     expect(await host.execute('return window.marker')).toBe(1);
     // Another page of the app's origin is fine.
     await host.execute('location.href = "kesto://localhost/index.html?again=1"');
-    await waitFor(() => host.url(), (url) => url.endsWith('?again=1'), 'the second app page');
+    await waitFor(() => host.url(), (url) => url.startsWith('kesto://localhost/index.html?again=1'), 'the second app page');
   });
 
-  test('a system close raises kesto-close-request and the page decides', async () => {
+  test('a system close or the Close button only asks the page; a page that does not answer keeps its window', async () => {
     const host = await open();
-    await host.execute('window.closeRequests = 0; addEventListener("kesto-close-request", () => window.closeRequests++)');
+    // Stands in for a hung page: swallows the request before the app's own handler sees it.
+    await host.execute(`window.closeRequests = 0;
+      addEventListener('kesto-close-request', (event) => { event.stopImmediatePropagation(); window.closeRequests++; }, true);`);
     const [window] = appWindows();
-    // The title bar's Close button and the window manager's close both only ask the page.
     await host.click(await host.find('[aria-label="Close window"]'));
     await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 1, 'the close request from the button');
     await display.run('wmctrl', ['-i', '-c', window!.id]);
     await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 2, 'the close request from the system');
     expect(appWindows()).toHaveLength(1);
+  });
 
-    // A page that answers closes its own window.
-    await host.execute(`addEventListener("kesto-close-request", () => window.__KESTO_HOST__.invoke("kesto_window", { action: "close" }))`);
-    await display.run('wmctrl', ['-i', '-c', window!.id]);
+  test('a system close is answered by the page, which closes its window', async () => {
+    const host = await open();
+    await host.execute(`addEventListener('kesto-close-request', () =>
+      setTimeout(() => window.__KESTO_HOST__.invoke('kesto_window', { action: 'close' }), 50));`);
+    await display.run('wmctrl', ['-i', '-c', appWindows()[0]!.id]);
     await waitFor(() => appWindows().length, (n) => n === 0, 'the window to close');
   });
 });
@@ -151,7 +163,7 @@ describe('links and starts', () => {
     expect(opened()).toEqual([['1', hostile], ['1', 'mailto:ana@example.com']]);
     expect(existsSync(join(host.home.HOME, 'pwned'))).toBe(false);
     expect(appWindows()).toHaveLength(1);
-    expect(await host.url()).toBe('kesto://localhost/index.html');
+    expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
   test('downloads land in the download folder under a safe name, never over an existing file', async () => {
@@ -175,7 +187,7 @@ describe('links and starts', () => {
     expect(readFileSync(join(downloads, 'backup.txt'), 'utf8')).toBe('old');
     expect(readFileSync(join(downloads, 'backup (2).txt'), 'utf8')).toBe('new backup.txt');
     expect(readdirSync(host.home.HOME)).not.toContain('escape.txt');
-    expect(await host.url()).toBe('kesto://localhost/index.html');
+    expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
   test('a second start on the same data hands over to the running window and ends', async () => {
@@ -212,7 +224,7 @@ describe('note windows', () => {
     await waitFor(() => appWindows().length, (n) => n === 1, 'the main window to close');
 
     await host.switchTo(note1!);
-    expect(await host.url()).toBe(`kesto://localhost/index.html?kesto-window=${TOKEN}`);
+    expect(await host.url()).toMatch(new RegExp(`^kesto://localhost/index\\.html\\?kesto-window=${TOKEN}(#|$)`));
     expect(await host.invoke('kesto_new_window', { token: TOKEN })).toBe('note-2');
     const handles = await waitFor(() => host.handles(), (list) => list.length === 2, 'the second note handle');
     await closeThisWindow();

@@ -1,4 +1,5 @@
 import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, readlinkSync } from 'node:fs';
 import type { Display } from './display';
 import { assertHostBuilt, freshHome, hostBinary } from './host';
 
@@ -36,6 +37,39 @@ async function freePort(): Promise<number> {
       server.close(() => done(typeof address === 'object' && address ? address.port : 0));
     });
   });
+}
+
+/** The host processes WebKitWebDriver started (its descendants running the host binary). */
+function hostProcesses(driverPid: number): number[] {
+  const parents = new Map<number, number>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const descends = (pid: number): boolean => {
+    for (let at = parents.get(pid); at !== undefined && at > 1; at = parents.get(at)) if (at === driverPid) return true;
+    return false;
+  };
+  return [...parents.keys()].filter((pid) => {
+    try {
+      return descends(pid) && readlinkSync(`/proc/${pid}/exe`) === hostBinary;
+    } catch {
+      return false;
+    }
+  });
+}
+
+/** Ends processes that outlived their session, harder if they do not go. */
+async function reap(pids: number[]): Promise<void> {
+  const alive = () => pids.filter((pid) => existsSync(`/proc/${pid}`));
+  for (const pid of alive()) process.kill(pid, 'SIGTERM');
+  for (let i = 0; i < 100 && alive().length; i++) await new Promise((done) => setTimeout(done, 50));
+  for (const pid of alive()) process.kill(pid, 'SIGKILL');
 }
 
 function stop(child: ChildProcess): Promise<void> {
@@ -132,8 +166,10 @@ export async function startHostSession(
       await request('POST', `${session}/window`, { handle });
     },
     end: async () => {
+      const hosts = hostProcesses(driver.pid!);
       await request('DELETE', session).catch(() => undefined);
       await stop(driver);
+      await reap(hosts);
     },
   };
   await host.navigate('kesto://localhost/index.html');
