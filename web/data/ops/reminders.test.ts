@@ -135,6 +135,33 @@ describe('reminder.fire', () => {
   });
 });
 
+describe('when a reminder comes due', () => {
+  it.each<[string, Rec, string, boolean]>([
+    ['15 min before a timed todo, a minute early', todo('todo:a', 'A', { duration: 30 }, {
+      time: { source: 'zumo', start: '2026-03-11T10:00:00', end: '2026-03-11T10:30:00', allDay: false },
+      reminders: [{ key: 'r1', offset: -15 }] }), '2026-03-11T09:44:59', false],
+    ['15 min before a timed todo, on time', todo('todo:a', 'A', { duration: 30 }, {
+      time: { source: 'zumo', start: '2026-03-11T10:00:00', end: '2026-03-11T10:30:00', allDay: false },
+      reminders: [{ key: 'r1', offset: -15 }] }), '2026-03-11T09:45:00', true],
+    ['at the start of a todo with only a day (09:00)', todo('todo:a', 'A', { day: '2026-03-11' }, {
+      reminders: [{ key: 'r1', offset: 0 }] }), '2026-03-11T09:00:00', true],
+    ['a day before an all-day event', todo('todo:a', 'A', {}, {
+      time: { source: 'zumo', start: '2026-03-12', end: '2026-03-13', allDay: true },
+      reminders: [{ key: 'r1', offset: -1440 }] }), '2026-03-11T09:00:00', true],
+    ['from the deadline', todo('todo:a', 'A', { deadline: '2026-03-11' }, {
+      reminders: [{ key: 'r1', offset: -60, from: 'deadline' }] }), '2026-03-11T07:59:00', false],
+    ['snoozed until tomorrow, today', todo('todo:a', 'A', {}, {
+      reminders: [{ key: 'r1', at: '2026-03-10T08:00:00', snoozed: '2026-03-11T09:00:00' }] }), '2026-03-10T23:59:00', false],
+    ['snoozed until tomorrow, tomorrow', todo('todo:a', 'A', {}, {
+      reminders: [{ key: 'r1', at: '2026-03-10T08:00:00', snoozed: '2026-03-11T09:00:00', fired: '2026-03-10T08:00:00' }] }),
+      '2026-03-11T09:00:00', true],
+  ])('%s', (_label, rec, at, fires) => {
+    const s = new Session(stateOf([rec]));
+    const result = s.run('reminder.fire', { id: rec.id, key: 'r1', at });
+    expect(result.changes.length > 0).toBe(fires);
+  });
+});
+
 describe('reminder.handle', () => {
   it('marks the entry done once', () => {
     const s = new Session(stateOf([alex]));
