@@ -51,7 +51,7 @@ function contextLinks(ctx: ReadContext, value: unknown): Pick<LinksFacet, 'proje
   if (rec?.type === 'place') return { place: rec.id };
   throw new OpError(
     'invalid',
-    `An event's context is a project or a place, and ${String(value)} is neither. Link it under Rovivi or About instead.`,
+    `An event's context is a project or a place, and ${typeof value === 'string' ? value : JSON.stringify(value)} is neither. Link it under Rovivi or About instead.`,
     'context',
   );
 }

@@ -59,7 +59,9 @@ export const pageCreate = defineOp<CreatePlan>({
   name: 'page.create', label: 'Create', mode: 'offline', undoable: true, bulk: false, ids: ['id', 'boundFolderId'],
   check(ctx, args) {
     const type = typeof args.type === 'string' ? args.type : '';
-    if (!isPageType(type)) throw new OpError('invalid', `${String(args.type)} is not a page type`, 'type');
+    if (!isPageType(type)) {
+      throw new OpError('invalid', type.trim() ? `${type} is not a page type` : 'Pick a page type', 'type');
+    }
     const id = argId(args);
     if (!ID_PATTERN.test(id) || id.slice(0, id.indexOf(':')) !== type) throw new OpError('invalid', 'Bad id', 'id');
     const folder = pageFolder(ctx, type, args.folder);
@@ -129,10 +131,11 @@ export const propSet = defineOp<{ rec: Rec; key: string; value: unknown; label: 
   check(ctx, args) {
     const rec = ctx.must(argId(args));
     const key = typeof args.key === 'string' ? args.key : '';
+    if (!key.trim()) throw new OpError('invalid', 'Pick a property', 'key');
     if (OWN_ACTION_KEYS.has(key)) throw new OpError('forbidden', `${key} changes only through its own action`, key);
     if (hasOutsideTime(rec)) throw new OpError('forbidden', READ_ONLY_EVENT, key);
     const field = fieldOf(rec, key);
-    if (!field) throw new OpError('invalid', `Unknown property ${String(args.key)}`, key);
+    if (!field) throw new OpError('invalid', `Unknown property ${key}`, key);
     if (field.readonly || field.kind === 'computed') throw new OpError('forbidden', `${field.label} can't be edited`, key);
     const value = coerceField(ctx, field, args.value);
     return { rec, key, value, label: field.label };

@@ -46,7 +46,7 @@ export const settingsSet = defineOp<{ path: string; field: string; value: unknow
   protected: true,
   check(ctx, args) {
     const path = typeof args.path === 'string' ? args.path : '';
-    if (!PATHS.has(path)) throw new OpError('invalid', `Unknown setting ${String(args.path)}`, 'path');
+    if (!PATHS.has(path)) throw new OpError('invalid', path.trim() ? `Unknown setting ${path}` : 'Unknown setting', 'path');
     const settings = ctx.must(SETTINGS_ID, 'settings');
     const value = coerce(path, args.value);
     const [top, inner] = path.split('.') as [keyof SettingsRec & string, string | undefined];
