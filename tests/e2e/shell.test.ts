@@ -45,7 +45,8 @@ describe('the workspace shell', () => {
       await poll(() => page.getByRole('group', { name: group }).count()).toBe(1);
     }
     await poll(() => page.getByRole('complementary', { name: 'Contact folders' }).isVisible()).toBe(true);
-    await poll(() => tabList().isVisible()).toBe(true);
+    await poll(() => page.getByRole('group', { name: 'Tabs and pane controls' }).isVisible()).toBe(true);
+    await poll(() => tabList().count()).toBe(1);
     await poll(() => page.getByRole('button', { name: 'First pane actions' }).isVisible()).toBe(true);
     expect(errors).toEqual([]);
   });
@@ -168,6 +169,7 @@ describe('the workspace shell', () => {
     await opener.click();
     const menu = page.getByRole('menu', { name: 'First pane actions' });
     await menu.waitFor();
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('menu');
     await page.keyboard.press('ArrowDown');
     await poll(() => menu.locator('.menu-item.active').textContent()).toContain('New contact');
     await page.keyboard.press('Escape');
@@ -238,6 +240,19 @@ describe('the workspace shell', () => {
   });
 
   test('the Privacy switch turns protection on and the window locks', async () => {
+    // A profile of its own: the vault it protects must not lock the other tests out.
+    const own = await launchChromium();
+    page = await own.newPage();
+    try {
+      await protect();
+    } finally {
+      await own.close();
+    }
+  });
+});
+
+async function protect(): Promise<void> {
+  {
     await open();
     await page.getByRole('button', { name: 'Settings', exact: true }).click();
     const toggle = page.getByRole('switch', { name: 'Password protection' });
@@ -250,5 +265,75 @@ describe('the workspace shell', () => {
     await prompt.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Unlock your space' }).waitFor({ timeout: 30_000 });
     await poll(() => page.getByRole('navigation', { name: 'Application tools' }).count()).toBe(0);
+  }
+}
+
+describe('inside the desktop host', () => {
+  /** Stands in for the host's title bar and command channel; records what the page asks. */
+  async function fakeHost(newWindowError: string | null): Promise<void> {
+    await page.addInitScript((refusal) => {
+      const calls: unknown[] = [];
+      const nav = { canBack: false, canForward: false, back: () => undefined };
+      Object.assign(window, {
+        __calls: calls,
+        __nav: nav,
+        __KESTO_HOST__: {
+          invoke: (command: string, args: unknown) => {
+            calls.push([command, args]);
+            if (command === 'kesto_new_window') return refusal ? Promise.reject(refusal) : Promise.resolve('note-1');
+            return Promise.resolve({ maximized: false });
+          },
+        },
+        __KESTO_TITLEBAR__: { setNavigation: (next: typeof nav) => Object.assign(nav, next) },
+      });
+    }, newWindowError);
+  }
+
+  test('the title bar Back closes settings, then leads from a new tab to the library', async () => {
+    await fakeHost(null);
+    await open('#/notes?library=all');
+    const canBack = () => page.evaluate(() => (window as unknown as { __nav: { canBack: boolean } }).__nav.canBack);
+    const back = () => page.evaluate(() => (window as unknown as { __nav: { back(): void } }).__nav.back());
+    await poll(canBack).toBe(false);
+    await page.getByRole('button', { name: 'Settings', exact: true }).click();
+    await poll(canBack).toBe(true);
+    await back();
+    await poll(() => page.getByRole('main', { name: 'Settings' }).count()).toBe(0);
+    await page.getByRole('button', { name: 'New tab', exact: true }).click();
+    await poll(canBack).toBe(true);
+    await back();
+    await poll(() => page.getByRole('heading', { name: 'New tab' }).count()).toBe(0);
+    await poll(canBack).toBe(false);
+  });
+
+  test('a tab torn off outside the window while the host refuses stays, with the refusal shown', async () => {
+    await fakeHost('Up to eight note windows can be open at once');
+    await open();
+    await page.getByRole('button', { name: 'New tab', exact: true }).click();
+    const box = (await tabsIn().first().boundingBox())!;
+    await page.mouse.move(box.x + 20, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 40, box.y + 30, { steps: 4 });
+    await page.mouse.move(-30, 300, { steps: 6 });
+    await poll(() => page.locator('.tab-ghost-caption').textContent()).toBe('Release to open in a new window');
+    await page.mouse.up();
+    await page.getByText('Up to eight note windows can be open at once').waitFor();
+    await poll(() => tabsIn().count()).toBe(1);
+    const opened = await page.evaluate(() => (window as unknown as { __calls: [string, { token: string }][] }).__calls.filter((c) => c[0] === 'kesto_new_window'));
+    expect(opened).toHaveLength(1);
+    expect(opened[0]![1].token).toMatch(/^[0-9a-f-]{36}$/);
+  });
+
+  test('a press on an empty part of the tab strip moves the window; a press on a tab does not', async () => {
+    await fakeHost(null);
+    await open();
+    await page.getByRole('button', { name: 'New tab', exact: true }).click();
+    const strip = (await page.locator('[data-tab-strip="1"]').boundingBox())!;
+    await page.mouse.click(strip.x + strip.width / 2, strip.y + strip.height / 2);
+    await tabsIn().first().click();
+    const drags = await page.evaluate(() =>
+      (window as unknown as { __calls: [string, { action?: string }][] }).__calls.filter((c) => c[0] === 'kesto_window' && c[1].action === 'drag'),
+    );
+    expect(drags).toHaveLength(1);
   });
 });

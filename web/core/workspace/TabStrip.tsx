@@ -121,12 +121,20 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
   // While closing tabs with the mouse the width stays fixed, so the next close button stays under the pointer.
   const [frozen, setFrozen] = useState<number | undefined>(undefined);
 
+  // The strip's inner width minus its buttons; the list itself only takes what its tabs need,
+  // so the rest of the strip stays free to move the window.
   useLayoutEffect(() => {
-    const el = list.current;
+    const el = strip.current;
     if (!el || typeof ResizeObserver !== 'function') return;
-    const observer = new ResizeObserver(() => setAvailable(el.clientWidth));
+    const measure = () => {
+      const buttons = el.querySelector<HTMLElement>('.strip-buttons')?.offsetWidth ?? 0;
+      const style = getComputedStyle(el);
+      const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+      setAvailable(Math.max(28, el.clientWidth - padding - buttons - 8));
+    };
+    const observer = new ResizeObserver(measure);
     observer.observe(el);
-    setAvailable(el.clientWidth);
+    measure();
     return () => observer.disconnect();
   }, []);
 
@@ -174,6 +182,7 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
           />
         ))}
       </div>
+      <span class="strip-drag" aria-hidden="true" />
       <div class="strip-buttons">
         <IconButton label="New tab" icon="plus" kbd="mod+t" onClick={() => void newTab(pane)} />
         {pane === 0 && (
