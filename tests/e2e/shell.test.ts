@@ -239,6 +239,26 @@ describe('the workspace shell', () => {
     expect(before).toEqual(['new-tab', 'recent', 'bookmarks', 'files']);
   });
 
+  test('a pinned tab is all that remains after a reload, and it cannot be closed while pinned', async () => {
+    await open();
+    for (const name of ['Ana Novak', 'Bor Kos']) {
+      await page.getByRole('button', { name: 'New contact', exact: true }).first().click();
+      await page.getByLabel('Name', { exact: true }).fill(name);
+      await page.getByRole('button', { name: 'Create contact' }).click();
+      await poll(() => tabsIn().filter({ hasText: name }).count()).toBe(1);
+    }
+    await tabsIn().filter({ hasText: 'Ana Novak' }).click({ button: 'right' });
+    await page.getByRole('menu', { name: 'Tab actions' }).getByRole('menuitem', { name: 'Pin tab' }).click();
+    await page.evaluate(() => (location.hash = '#/notes?library=all'));
+    await page.reload();
+    await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
+    await poll(() => tabsIn().allTextContents()).toEqual(['Ana Novak']);
+    await tabsIn().first().click();
+    await page.keyboard.press('Control+w');
+    await page.getByRole('alert').filter({ hasText: 'Unpin this tab before closing it.' }).waitFor();
+    await poll(() => tabsIn().count()).toBe(1);
+  });
+
   test('the Privacy switch turns protection on and the window locks', async () => {
     // A profile of its own: the vault it protects must not lock the other tests out.
     const own = await launchChromium();
