@@ -55,7 +55,10 @@ async function oneRun(): Promise<{ firstMessageMs: number; memoryMb: number; pro
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   const firstMessageMs = await new Promise<number>((done, fail) => {
-    const timer = setTimeout(() => fail(new Error('the page never reached the host')), 60_000);
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      fail(new Error('the page never reached the host within 30 s'));
+    }, 30_000);
     child.once('exit', (code) => fail(new Error(`the host exited with ${code}`)));
     child.stderr?.on("data", (chunk: Buffer) => {
       if (process.env.BENCH_DEBUG) process.stderr.write(chunk); // BENCH_DEBUG=1 shows the host's messages
@@ -82,7 +85,16 @@ if (!process.env.DISPLAY) {
   process.exit(1);
 }
 const runs = [];
-for (let i = 0; i < RUNS; i++) runs.push(await oneRun());
-console.log(`host: start to first page message          ${median(runs.map((r) => r.firstMessageMs)).toFixed(0).padStart(6)} ms  median of ${RUNS}`);
+const failures: string[] = [];
+for (let i = 0; i < RUNS; i++) {
+  try {
+    runs.push(await oneRun());
+  } catch (error) {
+    failures.push(String(error));
+  }
+}
+if (failures.length) console.log(`host: ${failures.length} of ${RUNS} starts failed: ${failures.join('; ')}`);
+if (!runs.length) process.exit(1);
+console.log(`host: start to first page message          ${median(runs.map((r) => r.firstMessageMs)).toFixed(0).padStart(6)} ms  median of ${runs.length}`);
 console.log(`host: memory (PSS) of all processes, 1 window ${median(runs.map((r) => r.memoryMb)).toFixed(0).padStart(6)} MB  ${runs[0]!.processes} processes`);
 console.log(`host: executable size                       ${(statSync(binary).size / 1024).toFixed(0).padStart(6)} KiB`);
