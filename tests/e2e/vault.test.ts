@@ -40,18 +40,32 @@ function stored(): Promise<{ current: string | null; hasDeviceAccess: boolean }>
   );
 }
 
-const contacts = () => page.getByRole('list', { name: 'Contacts' });
+const workspace = () => page.getByRole('region', { name: 'Rovivi workspace' });
+
+async function workspaceShown() {
+  await workspace().getByRole('heading', { name: 'Contacts', exact: true }).waitFor({ timeout: 30_000 });
+}
+
+const mentions = (name: string) => workspace().getByText(name, { exact: true }).count();
 
 async function addContact(name: string) {
-  await page.getByLabel('Contact name').fill(name);
-  await page.getByRole('button', { name: 'Add contact' }).click();
-  await expect.poll(() => contacts().getByText(name).count()).toBe(1);
+  await workspace().getByRole('button', { name: 'New contact' }).first().click();
+  const form = page.getByRole('complementary', { name: 'New contact' });
+  await form.getByRole('textbox', { name: 'Name' }).fill(name);
+  await form.getByRole('button', { name: 'Create contact' }).click();
+  await expect.poll(() => mentions(name)).toBeGreaterThan(0);
+}
+
+/** A shortcut of the workspace, pressed with no text field focused. */
+async function shortcut(keys: string) {
+  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  await page.keyboard.press(keys);
 }
 
 test('a fresh profile opens without a prompt and keeps only ciphertext', async () => {
   await page.goto(served.url);
-  await page.getByLabel('Contact name').waitFor();
-  expect(await page.getByText('Unlock your space').count()).toBe(0);
+  await workspaceShown();
+  expect(await page.getByRole('button', { name: 'Unlock your space' }).count()).toBe(0);
 
   const first = await stored();
   const envelope = JSON.parse(first.current!);
@@ -60,35 +74,39 @@ test('a fresh profile opens without a prompt and keeps only ciphertext', async (
   expect(first.hasDeviceAccess).toBe(true);
 
   await addContact('Ada Quillfeather');
+  await expect.poll(async () => (await stored()).current).not.toBe(first.current);
   const after = await stored();
-  expect(after.current).not.toBe(first.current);
   expect(after.current).not.toContain('Quillfeather');
   expect(JSON.parse(after.current!).salt).toBe(envelope.salt);
 });
 
 test('a reload keeps committed changes, undo and redo included', async () => {
   await addContact('Bea Undone');
-  await page.getByRole('button', { name: 'Undo' }).click();
-  await expect.poll(() => contacts().getByText('Bea Undone').count()).toBe(0);
+  await shortcut('Control+z');
+  await expect.poll(() => mentions('Bea Undone')).toBe(0);
   await addContact('Cy Redone');
-  await page.getByRole('button', { name: 'Undo' }).click();
-  await expect.poll(() => contacts().getByText('Cy Redone').count()).toBe(0);
-  await page.getByRole('button', { name: 'Redo' }).click();
-  await expect.poll(() => contacts().getByText('Cy Redone').count()).toBe(1);
+  await shortcut('Control+z');
+  await expect.poll(() => mentions('Cy Redone')).toBe(0);
+  await shortcut('Control+Shift+z');
+  await expect.poll(() => mentions('Cy Redone')).toBeGreaterThan(0);
 
-  await page.getByRole('button', { name: 'Switch colour theme' }).click();
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+  // The theme is a stored preference: wait until it reached the vault.
+  const beforeTheme = (await stored()).current;
+  await page.getByRole('button', { name: 'Switch colour theme' }).first().click();
+  await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+  await expect.poll(async () => (await stored()).current).not.toBe(beforeTheme);
 
   await page.reload();
-  await page.getByLabel('Contact name').waitFor();
-  await expect.poll(() => contacts().textContent()).toContain('Cy Redone');
-  expect(await contacts().textContent()).toContain('Ada Quillfeather');
-  expect(await contacts().textContent()).not.toContain('Bea Undone');
-  await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+  await workspaceShown();
+  await expect.poll(() => mentions('Cy Redone')).toBeGreaterThan(0);
+  expect(await mentions('Ada Quillfeather')).toBeGreaterThan(0);
+  expect(await mentions('Bea Undone')).toBe(0);
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
 });
 
 test('turning protection on locks the page; the passphrase opens it again', async () => {
-  await page.getByRole('switch', { name: 'Password protection' }).click();
+  // Unprotected, the rail's Lock sets up protection first.
+  await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Lock' }).click();
   const dialog = page.getByRole('dialog', { name: 'Turn on password protection' });
   await dialog.getByLabel('New passphrase').fill(PASS);
   await dialog.getByLabel('Repeat passphrase').fill(PASS + 'x');
@@ -108,14 +126,12 @@ test('turning protection on locks the page; the passphrase opens it again', asyn
 
   await page.getByLabel('Passphrase').fill(PASS);
   await page.getByRole('button', { name: 'Unlock your space' }).click();
-  await page.getByLabel('Contact name').waitFor({ timeout: 30_000 });
-  expect(await contacts().textContent()).toContain('Ada Quillfeather');
-  expect(await page.getByRole('switch', { name: 'Password protection' }).isChecked()).toBe(true);
+  await workspaceShown();
+  await expect.poll(() => mentions('Ada Quillfeather')).toBeGreaterThan(0);
 });
 
 test('Ctrl+Shift+L locks a protected vault', async () => {
-  await page.getByLabel('Contact name').click();
-  await page.keyboard.press('Control+Shift+L');
+  await shortcut('Control+Shift+L');
   await page.getByRole('button', { name: 'Unlock your space' }).waitFor({ timeout: 30_000 });
   expect(await page.getByText('Keep your connections close.').count()).toBe(1);
 });

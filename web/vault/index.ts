@@ -4,7 +4,6 @@ export { VaultController, COULD_NOT_UNLOCK, type ControllerEnv, type SessionHook
 export { createBrowserVault, documentRules } from './browser';
 export { VaultRoot, useVault } from './VaultRoot';
 export { VaultControls } from './VaultControls';
-export { PrivacySettings } from './PrivacySettings';
 export { LockScreen, TopBar } from './LockScreen';
 export { parseEnvelope, serializeEnvelope, deriveKey, newKey, encryptText, decryptText, type VaultEnvelope, type VaultKey } from './envelope';
 export { VaultStore, CHANGED_ELSEWHERE, SAVE_FAILED, type DeviceAccess } from './store';
