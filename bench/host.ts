@@ -60,9 +60,12 @@ async function oneRun(): Promise<{ firstMessageMs: number; memoryMb: number; pro
       fail(new Error('the page never reached the host within 30 s'));
     }, 30_000);
     child.once('exit', (code) => fail(new Error(`the host exited with ${code}`)));
-    child.stderr?.on("data", (chunk: Buffer) => {
+    // Lines can arrive split across chunks: match on everything read so far.
+    let text = '';
+    child.stderr?.on('data', (chunk: Buffer) => {
       if (process.env.BENCH_DEBUG) process.stderr.write(chunk); // BENCH_DEBUG=1 shows the host's messages
-      const match = /first page message after ([\d.]+) ms/.exec(chunk.toString());
+      text += chunk.toString();
+      const match = /first page message after ([\d.]+) ms/.exec(text);
       if (match) {
         clearTimeout(timer);
         done(Number(match[1]));

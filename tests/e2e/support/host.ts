@@ -28,9 +28,11 @@ export async function serveApp(): Promise<Served> {
   const url = await new Promise<string>((done, fail) => {
     child.once('error', fail);
     child.once('exit', (code) => fail(new Error(`the host exited with ${code} before serving`)));
+    let text = '';
     child.stdout?.on('data', (chunk: Buffer) => {
-      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());
-      if (match) done(match[0]);
+      text += chunk.toString();
+      const match = /http:\/\/127\.0\.0\.1:\d+\/\n/.exec(text);
+      if (match) done(match[0].trim());
     });
   });
   return {
