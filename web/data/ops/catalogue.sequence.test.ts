@@ -79,7 +79,7 @@ describe('random sequences of catalogue operations', () => {
     ], { 'note:n': '# Notes\n\nText' }));
     // A plain Map that follows every change: what the document order must be.
     const mirror = new Map([...s.state.recs]);
-    const history: { before: WorkspaceState; result: OpResult }[] = [];
+    const history: { before: WorkspaceState; result: OpResult; after: WorkspaceState }[] = [];
     for (let n = 0; n < 60; n++) {
       const before = s.state;
       const { op, args } = nextCall(r, before, n);
@@ -96,7 +96,7 @@ describe('random sequences of catalogue operations', () => {
         else mirror.delete(change.id);
       }
       expect([...s.state.recs.keys()]).toEqual([...mirror.keys()]);
-      if (result.undoable) history.push({ before, result });
+      if (result.undoable) history.push({ before, result, after: s.state });
     }
     const rebuilt = buildState(s.state.recs.values(), s.state.bodies, s.state.rev);
     expect(indexes(s.state)).toEqual(indexes(rebuilt));
@@ -106,6 +106,11 @@ describe('random sequences of catalogue operations', () => {
       const undone = s.run('undo', { txId: result.txId }, '2026-03-10T12:00:00');
       expect(undone.toast?.text ?? '').not.toMatch(/kept$/);
       expect(content(s.state)).toEqual(content(before));
+    }
+    for (const { after, result } of history) {
+      s.run('redo', { txId: result.txId }, '2026-03-10T13:00:00');
+      expect(content(s.state).bodies).toEqual(content(after).bodies);
+      expect(new Map(content(s.state).recs.map((rec) => [rec.id, rec]))).toEqual(new Map(content(after).recs.map((rec) => [rec.id, rec])));
     }
   });
 });
