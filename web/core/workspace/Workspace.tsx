@@ -25,7 +25,7 @@ import { handleShortcut } from './shortcuts';
 import { Sidebar } from './Sidebar';
 import {
   allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, flushed, focusMode, focusPane, followRoute, helpOpen,
-  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, tabs,
+  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -148,7 +148,7 @@ function start(): () => void {
   stops.push(
     effect(() => {
       const now = phone.value;
-      if (now && !wasPhone && sidebarVisible.peek()) phoneSidebarOpen.value = true;
+      if (now && !wasPhone && sidebarWanted.peek()) phoneSidebarOpen.value = true;
       wasPhone = now;
     }),
   );
@@ -230,7 +230,7 @@ export function Workspace({ vault, settings }: WorkspaceProps) {
   useEffect(start, []);
   const model = tabs.value;
   const width = windowWidth.value;
-  const tree = sidebarVisible.value && !(phone.value && !phoneSidebarOpen.value);
+  const tree = sidebarVisible.value;
   const treeWidth = tree && !phone.value ? sizeOf('tree', width).width : 0;
   const sheet = sizeOf('sheet', width).width;
   const sideWidth = Math.min(sheet, Math.max(300, width - (focusMode.value ? 0 : treeWidth) - 320));

@@ -8,6 +8,7 @@ import {
   newTab as newTabIn, reorderTab, select, setPinned, shownIn, showInPane1, spareNote, type CloseMany, type MoveTarget, type Outcome,
   type Result, type TabsModel,
 } from './tabs';
+import { phone } from './layout';
 import { flush, noteOf, noteTitle, pref, routeOf, setPref, state } from './data';
 
 export type Panel = 'files' | 'recent' | 'bookmarks';
@@ -277,6 +278,11 @@ export function toggleSidebar(): void {
     sidebarHidden.value = false;
     return;
   }
+  if (phone.peek()) {
+    sidebarHidden.value = false;
+    phoneSidebarOpen.value = !phoneSidebarOpen.peek();
+    return;
+  }
   sidebarHidden.value = !sidebarHidden.peek();
 }
 
@@ -298,13 +304,12 @@ export function choosePanel(panel: Panel, focusSearch = false): void {
   if (focusSearch) requestAnimationFrame(() => document.querySelector<HTMLElement>('#notes-folders input[type=search]')?.focus());
 }
 
-export const sidebarVisible = computed(
-  () =>
-    !settingsOpen.value &&
-    isNotesRoute(router.loc.value.route) &&
-    !focusMode.value &&
-    !sidebarHidden.value,
+/** The sidebar would show on a wide window. */
+export const sidebarWanted = computed(
+  () => !settingsOpen.value && isNotesRoute(router.loc.value.route) && !focusMode.value && !sidebarHidden.value,
 );
+
+export const sidebarVisible = computed(() => sidebarWanted.value && (!phone.value || phoneSidebarOpen.value));
 
 let returnFromSettings: Element | null = null;
 let openingSettings = false;
