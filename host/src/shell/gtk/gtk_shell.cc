@@ -389,7 +389,6 @@ void GtkShellApp::forget(GtkShellWindow* window) {
 void GtkShellApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* app = static_cast<GtkShellApp*>(self);
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
-  if (g_getenv("KESTO_DEBUG")) g_printerr("request %s\n", uri.c_str());
   const std::string origin = std::string(config::kAppScheme) + "://localhost";
   HttpResponse response;
   if (uri.starts_with(origin + "/")) {
