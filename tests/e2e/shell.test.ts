@@ -330,7 +330,8 @@ describe('inside the desktop host', () => {
     await fakeHost('Up to eight note windows can be open at once');
     await open();
     await page.getByRole('button', { name: 'New tab', exact: true }).click();
-    const box = (await tabsIn().first().boundingBox())!;
+    const count = await tabsIn().count();
+    const box = (await tabsIn().last().boundingBox())!;
     await page.mouse.move(box.x + 20, box.y + box.height / 2);
     await page.mouse.down();
     await page.mouse.move(box.x + 40, box.y + 30, { steps: 4 });
@@ -338,7 +339,7 @@ describe('inside the desktop host', () => {
     await poll(() => page.locator('.tab-ghost-caption').textContent()).toBe('Release to open in a new window');
     await page.mouse.up();
     await page.getByText('Up to eight note windows can be open at once').waitFor();
-    await poll(() => tabsIn().count()).toBe(1);
+    await poll(() => tabsIn().count()).toBe(count);
     const opened = await page.evaluate(() => (window as unknown as { __calls: [string, { token: string }][] }).__calls.filter((c) => c[0] === 'kesto_new_window'));
     expect(opened).toHaveLength(1);
     expect(opened[0]![1].token).toMatch(/^[0-9a-f-]{36}$/);
