@@ -27,6 +27,7 @@ export function DetailsGrid({ editor, idPrefix }: { editor: DetailsEditor; idPre
           );
         })}
       </div>
+      {(editor.status.value || error) && (
       <div class="contact-save-line">
         {editor.status.value && (
           <span class="contact-status" role="status">
@@ -39,6 +40,7 @@ export function DetailsGrid({ editor, idPrefix }: { editor: DetailsEditor; idPre
           </button>
         )}
       </div>
+      )}
       {error && (
         <div class="contact-error" role="alert">
           <span>{error}</span>
