@@ -99,9 +99,10 @@ export class VaultController {
     this.loading.value = true;
     this.env.applyTheme(this.theme.peek());
     let automatic: boolean;
+    let current: string | null;
     try {
       this.store = await this.env.openStore();
-      const current = await this.store.readCurrent();
+      current = await this.store.readCurrent();
       this.hasVault.value = current !== null;
       automatic = current === null || (await this.store.readDeviceAccess()) !== null;
       this.ready.value = true;
@@ -110,13 +111,14 @@ export class VaultController {
       this.loading.value = false;
       return;
     }
-    if (automatic) await this.openOrCreate(true);
+    // The envelope was read a moment ago: reading tens of megabytes again would only slow the open.
+    if (automatic) await this.openOrCreate(true, current);
     // A hidden page opens nothing; it keeps loading until it is shown again.
     if (!this.awaitingVisible) this.loading.value = false;
   }
 
   /** The lock screen's submit (typed) or the start-up open (automatic). */
-  async openOrCreate(automatic: boolean): Promise<void> {
+  async openOrCreate(automatic: boolean, prefetched?: string | null): Promise<void> {
     const store = this.store;
     if (!store || this.unlocked.peek()) return;
     this.busy.value = true;
@@ -132,7 +134,7 @@ export class VaultController {
       return true;
     };
     try {
-      const current = await store.readCurrent();
+      const current = prefetched !== undefined ? prefetched : await store.readCurrent();
       let document: VaultDocument;
       if (current !== null) {
         this.hasVault.value = true;
