@@ -1,0 +1,91 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { blobHash } from '../../data/model/hash';
+import { buildState } from '../../data/state/workspace';
+import type { Rec, WorkspaceState } from '../../data/types';
+import { UnsavedWork } from '../../notes/unsavedWork';
+import type { EditorPorts, Outcome } from '../ports';
+import { SAVED } from './detailsEditor';
+import { NAME_NOTES_TITLE, NameNotesEditor } from './nameNotesEditor';
+
+const ana = {
+  id: 'note:ana', type: 'item', slug: 'ana', title: 'Ana', aliases: [], archived: null,
+  created: '2026-01-01T00:00:00', createdBy: 'manual', updated: '2026-01-01T00:00:00', updatedBy: 'manual',
+  body: { folder: 'folder:notes-inbox' },
+} as unknown as Rec;
+
+/** A workspace that applies title and text saves, or refuses them with a given message. */
+function fakePorts(refuse: Record<string, string> = {}) {
+  let state: WorkspaceState = buildState([ana], [['note:ana', 'Met at the lake']], 1);
+  const calls: [string, Record<string, unknown>][] = [];
+  const ports: EditorPorts = {
+    async dispatch(op, args): Promise<Outcome> {
+      calls.push([op, args]);
+      await Promise.resolve();
+      if (op in refuse) return { ok: false, message: refuse[op]! };
+      const rec = state.recs.get('note:ana')!;
+      if (op === 'product.record.title') state = buildState([{ ...rec, title: String(args.title) } as Rec], [...state.bodies], 2);
+      if (op === 'body.set') state = buildState([rec], [['note:ana', String(args.body)]], 2);
+      return { ok: true };
+    },
+    state: () => state,
+  };
+  return { ports, calls, state: () => state };
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe('name and notes autosave', () => {
+  it('saves a name typed and left within the pause once, trimmed, and shows the trimmed name', async () => {
+    vi.useFakeTimers();
+    const { ports, calls } = fakePorts();
+    const editor = new NameNotesEditor('note:ana', ports);
+    editor.input('name', '  Ana Novak ');
+    editor.blur();
+    await vi.advanceTimersByTimeAsync(1000);
+    await editor.settled();
+    expect(calls).toEqual([['product.record.title', { id: 'note:ana', base: 'Ana', title: 'Ana Novak' }]]);
+    expect(editor.name.value).toBe('Ana Novak');
+    expect(editor.status.value).toBe(SAVED);
+  });
+
+  it('sends the notes with the hash of the text they started from', async () => {
+    const { ports, calls } = fakePorts();
+    const editor = new NameNotesEditor('note:ana', ports);
+    editor.input('notes', 'Met at the lake. Likes chess.');
+    await editor.save();
+    expect(calls).toEqual([['body.set', { id: 'note:ana', base: blobHash('Met at the lake'), body: 'Met at the lake. Likes chess.' }]]);
+  });
+
+  it.each([
+    ['a blank name', {}, { name: '   ' }, 'Give this contact a name', []],
+    ['a title changed in another window', { 'product.record.title': 'This title changed in another window. Your draft is still here.' },
+      { name: 'Anka' }, 'This title changed in another window. Your draft is still here.', ['product.record.title']],
+    ['a refused save without a message', { 'body.set': '' }, { notes: 'x' }, 'Could not save this contact', ['body.set']],
+  ])('keeps the draft on %s', async (_name, refuse, typed, message, ops) => {
+    const { ports, calls, state } = fakePorts(refuse as Record<string, string>);
+    const registry = new UnsavedWork(() => () => undefined);
+    const editor = new NameNotesEditor('note:ana', ports, registry);
+    for (const [part, value] of Object.entries(typed)) editor.input(part as 'name' | 'notes', value);
+    await expect(editor.save()).rejects.toThrow();
+    expect(calls.map(([op]) => op)).toEqual(ops);
+    expect(editor.error.value).toContain(message);
+    expect(editor.error.value).toMatch(/Your draft is still here\.$/);
+    expect(state().recs.get('note:ana')!.title).toBe('Ana');
+    editor.close();
+    expect(registry.recoverable.value.map((entry) => entry.title)).toEqual([NAME_NOTES_TITLE]);
+  });
+
+  it('takes changes from elsewhere while clean, and Discard drops a draft for them', async () => {
+    const { ports } = fakePorts();
+    const editor = new NameNotesEditor('note:ana', ports);
+    const other = new NameNotesEditor('note:ana', ports);
+    other.input('name', 'Ana K.');
+    await other.save();
+    editor.sync(ports.state());
+    expect(editor.name.value).toBe('Ana K.');
+    editor.input('notes', 'draft');
+    editor.discard();
+    expect(editor.notes.value).toBe('Met at the lake');
+    expect(editor.dirty()).toBe(false);
+  });
+});
