@@ -9,6 +9,7 @@ import { buildState } from '../../data/state/workspace';
 import type { ContactDetails, ItemRec, Rec } from '../../data/types';
 import { UnsavedWork } from '../../notes/unsavedWork';
 import type { EditorPorts } from '../ports';
+import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
@@ -67,6 +68,8 @@ beforeEach(async () => {
 afterEach(() => {
   render(null, host);
   host.remove();
+  // Each test starts from a fresh view, not from the one the last test left.
+  viewMemory.take(overviewKey(null));
 });
 
 const rowButton = (title: string) =>
@@ -145,6 +148,20 @@ describe('contact overview', () => {
     await act(() => void window.dispatchEvent(new CustomEvent('brem-new-contact', { detail: { body: 'Other text' } })));
     expect(host.querySelector<HTMLTextAreaElement>('#new-contact-notes')!.value).toBe('Met at the market');
     expect(registry.entries.value.map((entry) => [entry.title, entry.dirty()])).toEqual([['New contact', true]]);
+  });
+
+  it('comes back as it was left: query, sort and selection from the view memory', async () => {
+    const search = host.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!;
+    search.value = 'o';
+    await act(() => void search.dispatchEvent(new Event('input', { bubbles: true })));
+    await click(rowButton('Dora'), { ctrlKey: true });
+    await act(() => render(null, host));
+    await act(() => {
+      render(<ContactOverview ports={ports} registry={registry} flushBefore={async () => undefined} navigate={() => undefined} />, host);
+    });
+    await act(() => new Promise((done) => requestAnimationFrame(() => done(undefined))));
+    expect(host.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!.value).toBe('o');
+    expect(selectedTitles()).toEqual(['Dora']);
   });
 
   it('filters as the query is typed and tells an empty search from an empty workspace', async () => {
