@@ -103,6 +103,35 @@ describe('the main window', () => {
     expect(await host.attribute(await host.find('.kesto-window-controls button:nth-child(2)'), 'aria-label')).toBe('Maximize window');
   });
 
+  test('a real mouse drag on the title bar moves the window, and on an edge handle resizes it', async () => {
+    const host = await open();
+    await host.execute('document.documentElement.removeAttribute("data-kesto-note-workspace")');
+    const rect = (selector: string) =>
+      host.execute<{ x: number; y: number; width: number; height: number }>(
+        'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };',
+        selector,
+      );
+    // Real pointer input through the X server, as a user's mouse gives it.
+    const dragBy = async (selector: string, dx: number, dy: number) => {
+      const [window] = appWindows();
+      const box = await rect(selector);
+      const x = Math.round(window!.x + box.x + box.width / 2);
+      const y = Math.round(window!.y + box.y + box.height / 2);
+      await display.run('xdotool', ['mousemove', '--sync', String(x), String(y), 'mousedown', '1']);
+      await new Promise((done) => setTimeout(done, 300));
+      for (let step = 1; step <= 5; step++) {
+        await display.run('xdotool', ['mousemove', String(x + (dx * step) / 5), String(y + (dy * step) / 5)]);
+        await new Promise((done) => setTimeout(done, 60));
+      }
+      await display.run('xdotool', ['mouseup', '1']);
+    };
+    const start = appWindows()[0]!;
+    await dragBy('.kesto-titlebar-drag', 120, 80);
+    await waitFor(() => appWindows()[0], (w) => w?.x === start.x + 120 && w?.y === start.y + 80, 'the window to move');
+    await dragBy('.kesto-window-resize-east', -200, 0);
+    await waitFor(() => appWindows()[0]?.width, (width) => width === 900, 'the window to narrow');
+  });
+
   test('answers window state and refuses bad actions with a clear text', async () => {
     const host = await open();
     expect(await host.invoke('kesto_window', { action: 'state' })).toEqual({ maximized: false });

@@ -65,6 +65,8 @@ export async function startDisplay(): Promise<Display> {
 export interface DesktopWindow {
   id: string;
   title: string;
+  x: number;
+  y: number;
   width: number;
   height: number;
 }
@@ -76,7 +78,7 @@ export function listWindows(display: Display): DesktopWindow[] {
     .split('\n')
     .filter(Boolean)
     .map((line) => {
-      const [id = '', , , , width = '0', height = '0', , ...title] = line.trim().split(/\s+/);
-      return { id, title: title.join(' '), width: Number(width), height: Number(height) };
+      const [id = '', , x = '0', y = '0', width = '0', height = '0', , ...title] = line.trim().split(/\s+/);
+      return { id, title: title.join(' '), x: Number(x), y: Number(y), width: Number(width), height: Number(height) };
     });
 }
