@@ -86,6 +86,15 @@ describe('dispatch and commit', () => {
     expect(ws.state()).toBe(before);
   });
 
+  it('keeps rule calls off the undo stack and out of the toasts', async () => {
+    const result = await ws.dispatch('test.rename', { id: 'note:a', title: 'By rule' }, { rule: true });
+    expect(result?.actor.who).toBe('rule');
+    expect(vault.last().activity.at(-1)?.actor).toBe('rule');
+    await ws.dispatch('test.fail', {}, { rule: true });
+    expect(toasts).toEqual([]);
+    expect(ws.undoStack.undoList).toEqual([]);
+  });
+
   it('accepts a text save on the current base, also for a note without text', async () => {
     await ws.dispatch('body.set', { id: 'note:a', body: 'hello again', base: blobHash('hello') });
     await ws.dispatch('test.create', { id: 'note:b' });

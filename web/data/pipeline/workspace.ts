@@ -189,7 +189,8 @@ export class Workspace implements WorkspaceDriver {
 
   private report(error: OpError, options: DispatchOptions): void {
     if (options.onError) options.onError(error);
-    else this.ui.toast({ text: error.message, tone: 'error' });
+    // The reminder rules run every second on their own; their failures must not flood the toasts.
+    else if (!options.rule) this.ui.toast({ text: error.message, tone: 'error' });
   }
 
   dispatch(op: string, args: Args = {}, options: DispatchOptions = {}): Promise<OpResult | undefined> {
