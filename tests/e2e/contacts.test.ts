@@ -153,6 +153,25 @@ describe('the contact panel', () => {
     expect(await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Phone', { exact: true }).inputValue()).toBe('040 111 222');
   });
 
+  test('a date typed half-way and left keeps the stored date', async () => {
+    await createContact(page, { name: 'Fran', fields: { Birthday: '1990-04-02' } });
+    await page.waitForURL(/#\/notes\//);
+    const hash = new URL(page.url()).hash.split('?')[0]!;
+    await page.goto(`${served.url}${hash}?view=pane`);
+    const panel = page.getByRole('complementary', { name: 'Contact' });
+    const birthday = panel.getByLabel('Birthday', { exact: true });
+    await birthday.click();
+    await page.keyboard.press('Backspace');
+    expect(await birthday.evaluate((el: HTMLInputElement) => el.validity.badInput)).toBe(true);
+    const before = await vaultWrites(page);
+    await panel.getByLabel('Address', { exact: true }).click();
+    await page.waitForTimeout(1000);
+    expect((await vaultWrites(page)) - before).toBe(0);
+    await page.reload();
+    await page.goto(`${served.url}${hash}?view=pane`);
+    expect(await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Birthday', { exact: true }).inputValue()).toBe('1990-04-02');
+  });
+
   test('interactions on one date sort by id, Undo restores a removed one, and the 61st is refused', async () => {
     await openPanel('Eva');
     const panel = page.getByRole('complementary', { name: 'Contact' });

@@ -59,7 +59,6 @@ export function ContactOverview(props: ContactOverviewProps) {
     const draft = new NewContactDraft(ports, registry, () => folder, (to) => navigate(to));
     return { model, draft };
     // One model per overview instance and folder.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [folder]);
 
   // Restore the remembered view; remember it again on close.
@@ -130,7 +129,6 @@ export function ContactOverview(props: ContactOverviewProps) {
       const state = ports.state();
       navigate(route(state.recs.get(entry.id), state));
     },
-    // eslint-disable-next-line react-hooks/exhaustive-deps
     [model],
   );
 
