@@ -1,11 +1,12 @@
 import { render } from 'preact';
 import { workspace } from '../data';
-import { loadDetailsView, registerContacts } from '../contacts';
+import { loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
 import { kernelFeature, registerEdition } from './registry/edition';
 import { connectData, Shell } from './Shell';
 import { detailsView } from './workspace/Details';
+import { paneMenuExtras } from './workspace/tabMenus';
 
 // Registration happens once, in this fixed order, before any view is shown.
 features.define(kernelFeature);
@@ -16,6 +17,10 @@ registerEdition(features, ui, {
 });
 
 connectData();
+// The current page's own actions join the pane menu.
+paneMenuExtras.push(() =>
+  [...pageActions.peek().values()].flat().filter((a) => a.kind === 'menu').map((a) => ({ id: a.id, label: a.label, icon: a.icon, run: a.run })),
+);
 void loadDetailsView().then((m) => (detailsView.current = m.default));
 
 const vault = createBrowserVault(workspace);

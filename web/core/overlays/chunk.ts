@@ -5,6 +5,7 @@
  */
 import { signal } from '@preact/signals';
 import { isTextField } from '../keys/combo';
+import { appState } from '../../data/state/app';
 import { services } from '../services';
 import { currentSheet } from './sheets';
 
@@ -35,6 +36,7 @@ export function reloadIsSafe(): boolean {
 
 export function reportChunkFailure(reload: () => void = () => location.reload()): void {
   chunkFailed.value = true;
+  appState.chunkFailed.value = true;
   if (timer !== undefined || entryReloaded()) return;
   timer = setInterval(() => {
     if (!reloadIsSafe()) return;

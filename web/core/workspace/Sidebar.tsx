@@ -3,6 +3,8 @@ import type { ComponentType } from 'preact';
 import { useState } from 'preact/hooks';
 import { noteViews } from '../../data/model/views';
 import { compareText } from '../../data/clock';
+import { memo } from '../../data/memo';
+import type { NoteView, WorkspaceState } from '../../data/types';
 import { Icon } from '../ui/Icon';
 import { windowWidth, phone } from './layout';
 import { noteOf, pref, state } from './data';
@@ -15,6 +17,11 @@ export const sidebarPanels = new Map<Panel, ComponentType<{ filter: string }>>()
 
 const TITLES: Record<Panel, string> = { files: 'Contact folders', recent: 'Recent contacts', bookmarks: 'Bookmarks' };
 
+/** Notes by title, sorted once per state. */
+function sortedNotes(s: WorkspaceState): readonly NoteView[] {
+  return memo(s, 'shell.notesByTitle', () => [...noteViews(s)].sort((a, b) => compareText(a.title || 'Untitled', b.title || 'Untitled')));
+}
+
 function FallbackList({ panel, filter }: { panel: Panel; filter: string }) {
   const s = state.value;
   const needle = filter.trim().toLowerCase();
@@ -25,7 +32,7 @@ function FallbackList({ panel, filter }: { panel: Panel; filter: string }) {
           .map((id) => noteOf(s, id))
           .filter((n) => n !== null)
       : panel === 'files'
-        ? [...noteViews(s)].sort((a, b) => compareText(a.title || 'Untitled', b.title || 'Untitled'))
+        ? sortedNotes(s)
         : [];
   notes = notes.filter((n) => !n.archived && (n.title || 'Untitled').toLowerCase().includes(needle));
   const shown = tabs.value.pane1Note;

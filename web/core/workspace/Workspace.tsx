@@ -1,5 +1,6 @@
 /** The workspace shell of an unlocked window. */
 import { computed, effect } from '@preact/signals';
+import { Fragment } from 'preact';
 import { useEffect } from 'preact/hooks';
 import type { VaultController } from '../../vault/controller';
 import { redo, undo } from '../../data/pipeline';
@@ -22,7 +23,9 @@ import { Pane } from './Pane';
 import { routeNote } from './Pane';
 import { loadSizes, sizeOf } from './regions';
 import { handleShortcut } from './shortcuts';
+import { Separator } from './Separator';
 import { Sidebar } from './Sidebar';
+import { paneMenuExtras } from './tabMenus';
 import {
   allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, flushed, focusMode, focusPane, followRoute, helpOpen,
   LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
@@ -228,6 +231,12 @@ export interface WorkspaceProps {
 
 export function Workspace({ vault, settings }: WorkspaceProps) {
   useEffect(start, []);
+  useEffect(() => {
+    if (!vault) return;
+    const lock = () => [{ id: 'lock', label: 'Lock', icon: 'lock', run: () => void vault.lockOrProtect() }];
+    paneMenuExtras.push(lock);
+    return () => void paneMenuExtras.splice(paneMenuExtras.indexOf(lock), 1);
+  }, [vault]);
   const model = tabs.value;
   const width = windowWidth.value;
   const tree = sidebarVisible.value;
@@ -251,7 +260,10 @@ export function Workspace({ vault, settings }: WorkspaceProps) {
         )}
         <div class="pane-row">
           {Array.from({ length: paneCount }, (_, pane) => (
-            <Pane key={pane} pane={pane} last={pane === paneCount - 1} width={pane > 0 && !narrow.value ? sideWidth : undefined} />
+            <Fragment key={pane}>
+              {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
+              <Pane pane={pane} last={pane === paneCount - 1} width={pane > 0 && !narrow.value ? sideWidth : undefined} />
+            </Fragment>
           ))}
         </div>
       </div>
