@@ -1,11 +1,20 @@
 import { resolve } from 'node:path';
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
+
+// The entry document's security policy would block the dev server's injected styles and its
+// live-reload socket; it applies to built pages (served by the host) only.
+const devServerWithoutPolicy: Plugin = {
+  name: 'kesto-dev-server-without-policy',
+  apply: 'serve',
+  transformIndexHtml: (html) => html.replace(/<meta\s+http-equiv="Content-Security-Policy"[^>]*>\s*/, ''),
+};
 
 // The entry document lives in web/assets; everything it imports comes from web/.
 export default defineConfig({
   root: resolve(import.meta.dirname, 'web/assets'),
   base: './',
   publicDir: false,
+  plugins: [devServerWithoutPolicy],
   esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   build: {
