@@ -42,7 +42,7 @@ describe('the new-contact draft', () => {
     expect(registry.entries.value).toEqual([]);
   });
 
-  it.each([
+  it.each<[string, { notes?: string; title?: string; birthday?: string }, string]>([
     ['only notes', { notes: 'Met at the lake' }, 'Give this contact a title'],
     ['an impossible birthday', { title: 'Ana', birthday: '2023-02-29' }, 'Enter a valid birthday'],
   ])('refuses a draft with %s and keeps it', async (_name, fields, message) => {
