@@ -184,6 +184,25 @@ describe('the workspace shell', () => {
     await poll(() => menu.count()).toBe(0);
   });
 
+  test('a menu over a sheet closes first on Escape and focus returns to its opener; the next Escape closes the sheet', async () => {
+    await open('#/notes?library=all');
+    await page.evaluate(() => (location.hash = '#/notes?library=all&sheet=reminder%2Fperson%3Aann'));
+    const sheet = page.getByRole('dialog', { name: 'Reminder' });
+    await sheet.waitFor();
+    const tool = page.locator('[data-rail-tool="bookmarks"]');
+    await tool.click({ button: 'right' });
+    const menu = page.getByRole('menu', { name: 'Arrange rail' });
+    await menu.waitFor();
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('menu');
+    await page.keyboard.press('Escape');
+    await poll(() => menu.count()).toBe(0);
+    await poll(() => sheet.count()).toBe(1);
+    await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('bookmarks');
+    await page.keyboard.press('Escape');
+    await poll(() => sheet.count()).toBe(0);
+    await poll(() => page.evaluate(() => location.hash)).toBe('#/notes?library=all');
+  });
+
   test('back and forward follow the address, and the history index survives a reload', async () => {
     await open('#/notes?library=all');
     const state = () => page.evaluate(() => ({ hash: location.hash, index: (history.state as { zumo?: number } | null)?.zumo }));

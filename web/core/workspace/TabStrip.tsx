@@ -6,7 +6,7 @@ import { useTooltip } from '../ui/tooltip';
 import { dragRegionDown } from './desktop';
 import { narrow } from './layout';
 import { closePaneAt, closeTab, detailsOpen, newTab, reorder, selectTab, tabLabel, tabs } from './store';
-import { openPaneMenu, openTabMenu } from './tabMenus';
+import { openNoteMenu, openPaneMenu, openTabMenu } from './tabMenus';
 import { pressTab } from './tabDrag';
 import { groups, isEmptyTab } from './tabs';
 import { TAB_GAP, tabWidth } from './tabWidth';
@@ -117,6 +117,7 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
   const list = useRef<HTMLDivElement>(null);
   const strip = useRef<HTMLDivElement>(null);
   const actions = useRef<HTMLButtonElement>(null);
+  const noteActions = useRef<HTMLButtonElement>(null);
   const [available, setAvailable] = useState(600);
   // While closing tabs with the mouse the width stays fixed, so the next close button stays under the pointer.
   const [frozen, setFrozen] = useState<number | undefined>(undefined);
@@ -193,6 +194,18 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
             pressed={detailsOpen.value}
             onClick={() => (detailsOpen.value = !detailsOpen.peek())}
           />
+        )}
+        {pane === 0 && model.pane1Note && !model.override1 && (
+          <button
+            ref={noteActions}
+            type="button"
+            class="icon-button"
+            aria-label="Contact actions"
+            aria-haspopup="menu"
+            onClick={() => noteActions.current && openNoteMenu(noteActions.current, model.pane1Note!)}
+          >
+            <Icon name="note" />
+          </button>
         )}
         <button
           ref={actions}

@@ -3,7 +3,7 @@ import { openMenu, type MenuItem } from '../overlays/menu';
 import { errorToast } from '../overlays/toasts';
 import { groups, isEmptyTab, MAX_PANES } from './tabs';
 import {
-  addContactPane, allContacts, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
+  addContactPane, allContacts, choosePanel, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
   openNewPane, setFocusMode, showSettings, tabs, togglePin,
 } from './store';
 import { openNoteWindow } from './desktop';
@@ -140,4 +140,32 @@ export const paneMenuExtras: (() => MenuItem[])[] = [];
 
 export function openPaneMenu(anchor: HTMLElement, pane: number): void {
   openMenu(anchor, paneMenuItems(pane), { label: `${ORDINAL[pane] ?? ''} pane actions` });
+}
+
+/** The note menu of pane 1: what the workspace offers for the contact it shows. */
+export function noteMenuItems(note: string): MenuItem[] {
+  const model = tabs.peek();
+  const pinned = model.pinned.includes(note);
+  const full = model.side.length >= MAX_PANES - 1;
+  const items: MenuItem[] = [
+    { id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(note) },
+    { separator: true },
+    {
+      id: 'add-pane',
+      label: 'Add contact pane',
+      disabled: full,
+      hint: full ? 'Three panes are already open.' : undefined,
+      run: () => void addContactPane(),
+    },
+  ];
+  if (openNoteWindow) items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(note, false) });
+  items.push({ id: 'details', label: 'Contact details', icon: 'details', kbd: 'mod+alt+backslash', run: () => (detailsOpen.value = true) });
+  items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => choosePanel('files') });
+  const extras = paneMenuExtras.flatMap((extra) => extra()).filter((item) => item.id !== 'lock');
+  if (extras.length > 0) items.push({ separator: true }, ...extras);
+  return items;
+}
+
+export function openNoteMenu(anchor: HTMLElement, note: string): void {
+  openMenu(anchor, noteMenuItems(note), { label: 'Contact actions' });
 }
