@@ -37,8 +37,10 @@ export function ContactList({ entries, selection, open, scrollRef, activeId }: C
   const moveFocus = useMemo(() => (to: number) => focusRow(box.current, to), []);
   const selected = new Set(selection.selected.value);
   const selecting = selected.size > 0;
-  const first = Math.max(0, Math.floor(view.top / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(entries.length, Math.ceil((view.top + view.height) / ROW_HEIGHT) + OVERSCAN);
+  // A list that just got shorter may not have reported its clamped scroll yet.
+  const top = Math.min(view.top, Math.max(0, entries.length * ROW_HEIGHT - view.height));
+  const first = Math.max(0, Math.floor(top / ROW_HEIGHT) - OVERSCAN);
+  const last = Math.min(entries.length, Math.ceil((top + view.height) / ROW_HEIGHT) + OVERSCAN);
   const rows = [];
   for (let index = first; index < last; index++) {
     const entry = entries[index]!;
