@@ -219,6 +219,17 @@ describe('links and starts', () => {
     expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
+  test('a download that cannot be saved is reported to the user, not dropped', async () => {
+    // A file where the download folder should be: nothing can be saved there.
+    const host = await open((home) => writeFileSync(join(home.HOME, 'Downloads'), 'not a folder'));
+    await host.execute(
+      `const a = document.createElement('a'); a.textContent = 'download';
+       a.href = URL.createObjectURL(new Blob(['data'])); a.download = 'contacts.csv'; a.id = 'dl'; document.body.append(a);`,
+    );
+    await host.click(await host.find('#dl'));
+    await waitFor(() => listWindows(display).map((window) => window.title), (titles) => titles.includes('Download failed'), 'the failure dialog');
+  });
+
   test('a second start on the same data hands over to the running window and ends', async () => {
     const host = await open();
     const second = spawnSync(hostBinary, [], { env: host.env, encoding: 'utf8', timeout: 20_000 });

@@ -80,7 +80,9 @@ Result<std::string> Host::download_destination(const std::string& directory, std
 }
 
 void Host::download_failed(std::string_view name, std::string_view reason) {
-  std::cerr << config::kProductName << ": the download " << name << " failed: " << reason << "\n";
+  const std::string text = "The download \"" + std::string(name) + "\" could not be saved: " + std::string(reason);
+  std::cerr << config::kProductName << ": " << text << "\n";
+  app_->show_error("Download failed", text);
 }
 
 namespace {

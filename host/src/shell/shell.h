@@ -117,12 +117,15 @@ class App {
   void defer(std::function<void()> task) { defer_impl(std::move(task)); }
   /// Runs the event loop until the last window is destroyed.
   int run() { return run_impl(); }
+  /// Tells the user about a failure outside the page's reach (a small dialog, not modal).
+  void show_error(std::string_view title, std::string_view text) { show_error_impl(title, text); }
 
  private:
   virtual Result<Window*> create_window_impl(const WindowOptions& options) = 0;
   virtual std::vector<Window*> windows_impl() const = 0;
   virtual void defer_impl(std::function<void()> task) = 0;
   virtual int run_impl() = 0;
+  virtual void show_error_impl(std::string_view title, std::string_view text) = 0;
 };
 
 /// Opens the toolkit (display, web context) for `handler`; fails when no display opens.

@@ -88,6 +88,7 @@ class FakeApp final : public shell::App {
   }
   void defer_impl(std::function<void()> task) override { deferred.push_back(std::move(task)); }
   int run_impl() override { return 0; }
+  void show_error_impl(std::string_view, std::string_view) override {}
 };
 
 void FakeWindow::destroy_impl() {

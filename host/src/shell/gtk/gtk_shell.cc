@@ -184,6 +184,18 @@ class GtkShellApp final : public App {
     if (!windows_.empty() || options_.automation) gtk_main();
     return 0;
   }
+  void show_error_impl(std::string_view title, std::string_view text) override {
+    GtkWindow* parent = windows_.empty() ? nullptr : GTK_WINDOW(windows_.front()->widget());
+    for (const auto& window : windows_) {
+      if (gtk_window_is_active(GTK_WINDOW(window->widget()))) parent = GTK_WINDOW(window->widget());
+    }
+    const std::string message(text);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_ERROR,
+                                               GTK_BUTTONS_CLOSE, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(title).c_str());
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+  }
 
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer self);
@@ -435,9 +447,16 @@ gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* sug
 }
 
 void GtkShellApp::on_download_failed(WebKitDownload* download, GError* error, gpointer self) {
+  // A cancel is ours (already reported) or the user's own choice.
+  if (error && g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
+  // The destination is a file URI; the user knows the download by its file name.
   const gchar* destination = webkit_download_get_destination(download);
-  static_cast<GtkShellApp*>(self)->handler_.download_failed(destination ? destination : "",
+  gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+  gchar* name = path ? g_path_get_basename(path) : nullptr;
+  static_cast<GtkShellApp*>(self)->handler_.download_failed(name ? name : (destination ? destination : ""),
                                                            error ? error->message : "unknown error");
+  g_free(name);
+  g_free(path);
 }
 
 void GtkShellApp::on_automation(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
