@@ -39,7 +39,7 @@ export WEBKIT_DISABLE_DMABUF_RENDERER=1
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
 # Wait until the window manager owns the screen, or moves and maximizing do nothing.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 400); do
   if command -v wmctrl >/dev/null && wmctrl -m >/dev/null 2>&1; then break; fi
   sleep 0.05
 done
