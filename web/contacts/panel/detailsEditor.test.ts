@@ -111,6 +111,18 @@ describe('details autosave', () => {
     expect(stored(mine.state())).toMatchObject({ tags: 'ski, lake', group: 'Friends' });
   });
 
+  it('drops the entry of a panel closed while its last save was still running', async () => {
+    const win = await openWindow(store);
+    const editor = new DetailsEditor(CONTACT, win.ports, win.registry, 'Ana');
+    editor.input('organisation', 'Lakeside');
+    editor.blur();
+    editor.close();
+    await editor.settled();
+    await Promise.resolve();
+    expect(win.registry.entries.value).toEqual([]);
+    expect(stored(win.state()).organisation).toBe('Lakeside');
+  });
+
   it('leaves a dirty draft of a closed panel under unsaved work until it is saved', async () => {
     const win = await openWindow(store);
     const editor = new DetailsEditor(CONTACT, win.ports, win.registry, 'Ana');

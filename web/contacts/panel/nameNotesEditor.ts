@@ -139,8 +139,11 @@ export class NameNotesEditor {
 
   close(): void {
     this.autosave.cancel();
-    this.handle?.detach();
+    const handle = this.handle;
     this.handle = undefined;
+    handle?.detach();
+    // A save still running when the panel closed decides whether the entry stays.
+    if (handle && this.autosave.saving) void this.autosave.settled().then(() => handle.changed());
   }
 
   settled(): Promise<void> {
