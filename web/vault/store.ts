@@ -59,17 +59,16 @@ function transact<T>(
         // Already finished or aborting: the abort handler reports the reason.
       }
     };
-    let result: () => T;
+    let result: (() => T) | null = null;
+    tx.oncomplete = () => (result ? resolve(result()) : reject(new Error(reason)));
+    tx.onabort = () => reject(new Error(reason));
+    // An error event is followed by abort; keep it from reaching the window as unhandled.
+    tx.onerror = (event) => event.preventDefault();
     try {
       result = body(tx.objectStore(STORE), tx, fail);
     } catch {
       fail(failure);
-      return;
     }
-    tx.oncomplete = () => resolve(result());
-    tx.onabort = () => reject(new Error(reason));
-    // An error event is followed by abort; keep it from reaching the window as unhandled.
-    tx.onerror = (event) => event.preventDefault();
   });
 }
 
@@ -108,6 +107,11 @@ export class VaultStore {
    * Replaces "current" when it still equals `expected` (null: absent). A legacy
    * copy is stored once; `access` undefined leaves the device access as it is,
    * null deletes it. Resolves only when the transaction has completed.
+   *
+   * The writes are queued right behind the read of "current" rather than after
+   * it: the envelope is tens of megabytes, and reading it back before starting
+   * to write it would nearly double the time of every save. A mismatch aborts
+   * the transaction, which undoes every write in it.
    */
   writeCurrent(
     expected: string | null,
@@ -119,28 +123,21 @@ export class VaultStore {
       const read = store.get(KEY_CURRENT);
       read.onsuccess = () => {
         const found = typeof read.result === 'string' ? read.result : null;
-        if (found !== expected) {
-          fail(CHANGED_ELSEWHERE);
-          return;
-        }
-        try {
-          if (legacy !== null) {
-            const old = store.get(KEY_LEGACY);
-            old.onsuccess = () => {
-              try {
-                if (old.result === undefined) store.put(legacy, KEY_LEGACY);
-              } catch {
-                fail(SAVE_FAILED);
-              }
-            };
-          }
-          store.put(next, KEY_CURRENT);
-          if (access === null) store.delete(KEY_DEVICE_ACCESS);
-          else if (access !== undefined) store.put(access, KEY_DEVICE_ACCESS);
-        } catch {
-          fail(SAVE_FAILED);
-        }
+        if (found !== expected) fail(CHANGED_ELSEWHERE);
       };
+      store.put(next, KEY_CURRENT);
+      if (access === null) store.delete(KEY_DEVICE_ACCESS);
+      else if (access !== undefined) store.put(access, KEY_DEVICE_ACCESS);
+      if (legacy !== null) {
+        const old = store.get(KEY_LEGACY);
+        old.onsuccess = () => {
+          try {
+            if (old.result === undefined) store.put(legacy, KEY_LEGACY);
+          } catch {
+            fail(SAVE_FAILED);
+          }
+        };
+      }
       return () => undefined;
     });
   }
@@ -152,17 +149,10 @@ export class VaultStore {
       const read = store.get(KEY_CURRENT);
       read.onsuccess = () => {
         const found = typeof read.result === 'string' ? read.result : null;
-        if (found !== expected) {
-          fail(message);
-          return;
-        }
-        try {
-          if (access) store.put(access, KEY_DEVICE_ACCESS);
-          else store.delete(KEY_DEVICE_ACCESS);
-        } catch {
-          fail(message);
-        }
+        if (found !== expected) fail(message);
       };
+      if (access) store.put(access, KEY_DEVICE_ACCESS);
+      else store.delete(KEY_DEVICE_ACCESS);
       return () => undefined;
     });
   }
