@@ -77,9 +77,10 @@ function start(): () => void {
   focusMode.value = pref('notes.focus') === true;
   restorePins();
 
+  // Adopt the history entry first, so that its index survives the replacement below.
+  stops.push(router.start());
   const hash = location.hash;
   if (hash === '' || hash === '#' || hash === '#/' || hash === '#/inbox') router.go('#/notes', { replace: true });
-  stops.push(router.start());
 
   // A main window opening on the bare notes page goes to its first open tab.
   const loc = router.loc.peek();
@@ -141,8 +142,9 @@ function start(): () => void {
 
   stops.push(
     effect(() => {
+      // Only a different note moves pane 1; an empty tab shown there stays through state changes.
       const note = routeNote();
-      if (note !== tabs.peek().pane1Note || tabs.peek().override1) followRoute(note);
+      if (note !== tabs.peek().pane1Note) followRoute(note);
     }),
   );
 
