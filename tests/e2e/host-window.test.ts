@@ -162,6 +162,9 @@ describe('the main window', () => {
     await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 1, 'the close request from the button');
     await display.run('wmctrl', ['-i', '-c', window!.id]);
     await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 2, 'the close request from the system');
+    await display.run('wmctrl', ['-i', '-a', window!.id]);
+    await display.run('xdotool', ['key', 'alt+F4']);
+    await waitFor(() => host.execute<number>('return window.closeRequests'), (n) => n === 3, 'the close request from Alt+F4');
     expect(appWindows()).toHaveLength(1);
   });
 
