@@ -32,7 +32,7 @@ const PATHS: Record<string, string> = {
 export function Icon({ name, size = 16 }: { name: string; size?: number }) {
   const d = Object.hasOwn(PATHS, name) ? PATHS[name] : PATHS.note;
   return (
-    <svg class="icon" width={size} height={size} viewBox="0 0 24 24" aria-hidden="true" focusable="false">
+    <svg class={`icon icon-${name}`} width={size} height={size} viewBox="0 0 24 24" aria-hidden="true" focusable="false">
       <path d={d} />
     </svg>
   );
