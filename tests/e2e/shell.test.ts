@@ -203,6 +203,42 @@ describe('the workspace shell', () => {
     await poll(() => page.evaluate(() => location.hash)).toBe('#/notes?library=all');
   });
 
+  test('keys: tabs reorder with Alt+Shift+arrows, F6 walks the regions, focus mode hides the rail and stays', async () => {
+    await open();
+    const newTab = page.getByRole('button', { name: 'New tab', exact: true }).first();
+    await newTab.click();
+    await newTab.click();
+    const ids = () => tabsIn().evaluateAll((els) => els.map((e) => e.getAttribute('data-tab-id')));
+    const [first, second] = await ids();
+    await tabsIn().nth(1).focus();
+    await page.keyboard.press('Alt+Shift+ArrowLeft');
+    await poll(ids).toEqual([second, first]);
+    await poll(() => page.getByText('Moved New tab to position 1 of 2').count()).toBe(1);
+
+    await page.locator('[data-rail-tool="recent"]').focus();
+    const region = () => page.evaluate(() => {
+      const active = document.activeElement;
+      return active?.closest('.rail') ? 'rail' : active?.closest('#notes-folders') ? 'sidebar' : active?.closest('.tab-strip') ? 'strip' : active?.closest('.pane-body') ? 'pane' : 'other';
+    });
+    const walk: string[] = [];
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('F6');
+      walk.push(await region());
+    }
+    expect(walk).toEqual(['sidebar', 'strip', 'pane', 'rail']);
+    await page.keyboard.press('Shift+F6');
+    await poll(region).toBe('pane');
+
+    await page.keyboard.press('Control+Alt+Shift+F');
+    await poll(() => page.getByRole('navigation', { name: 'Application tools' }).isVisible()).toBe(false);
+    await poll(() => page.locator('#notes-folders').count()).toBe(0);
+    await page.reload();
+    await page.locator('.workspace').waitFor();
+    await poll(() => page.locator('.workspace.focus-mode').count()).toBe(1);
+    await page.keyboard.press('Control+Backslash');
+    await poll(() => page.getByRole('navigation', { name: 'Application tools' }).isVisible()).toBe(true);
+  });
+
   test('back and forward follow the address, and the history index survives a reload', async () => {
     await open('#/notes?library=all');
     const state = () => page.evaluate(() => ({ hash: location.hash, index: (history.state as { zumo?: number } | null)?.zumo }));
