@@ -52,7 +52,9 @@ function Pane1Content() {
       return Registered ? <Registered record={record.id} /> : <RecordFallback record={record} />;
     }
   }
-  return <LibraryFallback />;
+  // Every other address shows the contact library.
+  const Library = pageView('notes');
+  return Library ? <Library params={{}} query={new URLSearchParams()} /> : <LibraryFallback />;
 }
 
 function SideContent({ pane }: { pane: number }) {
