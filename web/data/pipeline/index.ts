@@ -1,11 +1,16 @@
 // The window's workspace and the functions features call to change data.
 
+import { updateNotebook } from '../ops/notebook';
 import type { Args } from '../ops/types';
 import { appStatePort, dataRules } from './defaults';
 import { Workspace, type DispatchOptions, type WorkspaceUi } from './workspace';
 
 /** The one workspace of this window; the vault controller starts and stops it. */
-export const workspace = new Workspace({ rules: dataRules, app: appStatePort });
+export const workspace = new Workspace({
+  rules: dataRules,
+  app: appStatePort,
+  backend: { notebookUpdaters: [updateNotebook] },
+});
 
 /** The shell connects toasts, navigation, the task tracker and focus. */
 export function setWorkspaceUi(ui: WorkspaceUi): void {

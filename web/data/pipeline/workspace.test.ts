@@ -131,6 +131,30 @@ describe('dispatch and commit', () => {
   });
 });
 
+describe('notebook resources', () => {
+  it('stores what the notebook hook makes of a call, and refuses a notebook that fails its check', async () => {
+    const hooked = new Workspace({
+      rules,
+      definitions,
+      backend: {
+        execute: runTestOp,
+        notebookUpdaters: [(notebook, { call }) => (call.op === 'kesto.test.touch' ? { views: [call.args.view], broken: call.args.view === 'bad' } : notebook)],
+      },
+      setInterval: () => 0,
+      clearInterval: () => undefined,
+    });
+    await hooked.start(documentOf([note('note:a', 'Alpha')]), vault);
+    await hooked.dispatch('test.rename', { id: 'note:a', title: 'Renamed' });
+    expect(vault.last().notebook).toBeUndefined();
+    await hooked.dispatch('kesto.test.touch', { view: 'v1' });
+    expect(vault.last().notebook).toEqual({ views: ['v1'], broken: false });
+    const errors: string[] = [];
+    await hooked.dispatch('kesto.test.touch', { view: 'bad' }, { onError: (error) => errors.push(error.message) });
+    expect(errors).toEqual(['Invalid notebook resources']);
+    expect(vault.last().notebook).toEqual({ views: ['v1'], broken: false });
+  });
+});
+
 describe('undo and redo', () => {
   it('undoes and redoes through the journal, and a new change empties the redo list', async () => {
     await ws.dispatch('test.rename', { id: 'note:a', title: 'One' });
