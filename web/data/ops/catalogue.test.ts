@@ -123,7 +123,8 @@ describe('the catalogue', () => {
   it('has a test that calls every operation', () => {
     const dataDir = fileURLToPath(new URL('..', import.meta.url));
     const tests = readdirSync(dataDir, { recursive: true, encoding: 'utf8' })
-      .filter((file) => file.endsWith('.test.ts'))
+      // This file names every operation in its table; that is no test of them.
+      .filter((file) => file.endsWith('.test.ts') && !file.endsWith('catalogue.test.ts'))
       .map((file) => readFileSync(`${dataDir}/${file}`, 'utf8'))
       .join('\n');
     const untested = registered.map((def) => def.name).filter((name) => !tests.includes(`'${name}'`));

@@ -27,17 +27,24 @@ import {
 import { settingsSet } from './settings';
 import { folderCreate, folderDelete, folderRename, pageMove } from './folders';
 import { pageArchive, pageCreate, pageRename, pageRestore, propSet } from './pages';
+import { itemAddFacet, itemCreate, itemRemoveFacet, itemRename, linkSet } from './items';
+import { bodySet, recordDelete, relationLink, relationUnlink } from './pageEdits';
 
 const list = (): readonly AnyOpDef[] => [
-  // items: item.create, item.rename, item.addFacet, item.removeFacet, link.set
-  // pages: page.create, prop.set, page.rename, page.archive, page.restore,
+  itemCreate,
+  itemRename,
+  itemAddFacet,
+  itemRemoveFacet,
+  linkSet,
   pageCreate,
   propSet,
   pageRename,
   pageArchive,
   pageRestore,
-  //   delete (a bound folder's moved sub-folders need a unique `dir` in their
-  //   new parent, as folder.delete gives them), link, unlink, body.set
+  recordDelete,
+  relationLink,
+  relationUnlink,
+  bodySet,
   undo,
   redo,
   // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
