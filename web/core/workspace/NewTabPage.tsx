@@ -9,7 +9,7 @@ export function NewTabPage({ pane }: { pane: number }) {
   const [filter, setFilter] = useState('');
   const [error, setError] = useState('');
   const model = tabs.value;
-  const shownElsewhere = new Set([model.pane1Note, ...model.side.map((p) => p.shown)].filter((id, i) => i !== pane));
+  const shownElsewhere = new Set([model.pane1Note, ...model.side.map((p) => p.shown)].filter((_shown, i) => i !== pane));
   const needle = filter.trim().toLowerCase();
   const notes = noteViews(state.value)
     .filter((n) => !n.archived && !shownElsewhere.has(n.id) && (n.title || 'Untitled').toLowerCase().includes(needle))
