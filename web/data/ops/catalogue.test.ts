@@ -115,6 +115,10 @@ describe('the catalogue', () => {
     expect(new Set(registered.map((def) => def.name)).size).toBe(registered.length);
   });
 
+  it('registers every operation of the edition', () => {
+    expect(TABLE.map(([name]) => name).filter((name) => !definition(name))).toEqual([]);
+  });
+
   it('answers definition(name) for what it registers and nothing else', () => {
     for (const def of registered) expect(definition(def.name)).toBe(def);
     expect(definition('no.such')).toBeUndefined();
