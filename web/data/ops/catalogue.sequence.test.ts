@@ -32,7 +32,8 @@ function nextCall(r: ReturnType<typeof random>, state: WorkspaceState, n: number
   const pages = of((rec) => rec.type === 'person' || (rec.type === 'item' && rec.body !== undefined));
   const todoId = todos.length ? r.pick(todos) : 'todo:a';
   const events = of((rec) => rec.type === 'item' && rec.time !== undefined && rec.task === undefined);
-  switch (Math.floor(r.next() * 14)) {
+  const notes = of((rec) => rec.type === 'item' && rec.body !== undefined);
+  switch (Math.floor(r.next() * 17)) {
     case 0: return { op: 'todo.add', args: { id: `todo:r${n}`, text: r.pick(TEXTS) } };
     case 1: return { op: 'todo.toggle', args: { id: todoId, nextId: `todo:n${n}` } };
     case 2: return { op: 'todo.plan', args: { id: todoId, day: r.pick(DAYS), time: r.pick([undefined, '09:00', null]) } };
@@ -49,6 +50,9 @@ function nextCall(r: ReturnType<typeof random>, state: WorkspaceState, n: number
     }
     case 11: return { op: 'time.set', args: { id: events.length ? r.pick(events) : todoId, start: `${r.pick(DAYS)}T14:00`, end: `${r.pick(DAYS)}T15:00`, allDay: false } };
     case 12: return { op: 'link', args: { from: todoId, rel: r.pick(['rovivi', 'people', 'about']), to: r.pick(['person:ana', 'note:n']) } };
+    case 13: return { op: 'delete', args: { id: r.pick([...todos, ...notes, 'note:n']) } };
+    case 14: return { op: 'body.set', args: { id: notes.length ? r.pick(notes) : 'note:n', body: r.pick(['# Notes\n\nMore', 'Short', '']) } };
+    case 15: return { op: 'item.removeFacet', args: { id: todoId, facet: r.pick(['task', 'time', 'links', 'reminders']) } };
     default: return {
       op: 'view.bulk',
       args: { label: 'Done', steps: todos.slice(0, 3).map((id, i) => ({ op: 'todo.toggle', args: { id, nextId: `todo:b${n}x${i}` } })) },
@@ -56,11 +60,12 @@ function nextCall(r: ReturnType<typeof random>, state: WorkspaceState, n: number
   }
 }
 
-// Records and bodies without the stamps, which a replay sets to its own time.
+// Records and bodies by id, without the stamps, which a replay sets to its
+// own time. (A record put back by a replay goes to the end of the order.)
 function content(state: WorkspaceState) {
   return {
-    recs: [...state.recs.values()].map(({ updated: _u, updatedBy: _b, ...rest }) => rest),
-    bodies: [...state.bodies],
+    recs: new Map([...state.recs.values()].map(({ updated: _u, updatedBy: _b, ...rest }) => [rest.id, rest])),
+    bodies: new Map(state.bodies),
   };
 }
 
@@ -109,8 +114,7 @@ describe('random sequences of catalogue operations', () => {
     }
     for (const { after, result } of history) {
       s.run('redo', { txId: result.txId }, '2026-03-10T13:00:00');
-      expect(content(s.state).bodies).toEqual(content(after).bodies);
-      expect(new Map(content(s.state).recs.map((rec) => [rec.id, rec]))).toEqual(new Map(content(after).recs.map((rec) => [rec.id, rec])));
+      expect(content(s.state)).toEqual(content(after));
     }
   });
 });
