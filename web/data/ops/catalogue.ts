@@ -31,11 +31,13 @@ import { itemAddFacet, itemCreate, itemRemoveFacet, itemRename, linkSet } from '
 import { bodySet, recordDelete, relationLink, relationUnlink } from './pageEdits';
 
 const list = (): readonly AnyOpDef[] => [
+  // items
   itemCreate,
   itemRename,
   itemAddFacet,
   itemRemoveFacet,
   linkSet,
+  // pages
   pageCreate,
   propSet,
   pageRename,
@@ -45,17 +47,17 @@ const list = (): readonly AnyOpDef[] => [
   relationLink,
   relationUnlink,
   bodySet,
+  // undo and redo
   undo,
   redo,
-  // folders: folder.create, folder.rename, folder.delete, page.move, kesto.tree.place, notes.sidebar.bulk
+  // folders
   folderCreate,
   folderRename,
   folderDelete,
   pageMove,
   kestoTreePlace,
   notesSidebarBulk,
-  // todos: todo.add, todo.edit, todo.toggle, todo.move, task.set, task.clear, todo.plan,
-  //   todo.unplan, todo.remind, todo.snooze
+  // todos
   todoAdd,
   todoEdit,
   todoToggle,
@@ -66,24 +68,23 @@ const list = (): readonly AnyOpDef[] => [
   todoUnplan,
   todoRemind,
   todoSnooze,
-  // events: event.create, event.edit (attendees are stored as links.rovivi), time.set, time.clear
+  // events
   eventCreate,
   eventEdit,
   timeSet,
   timeClear,
-  // notes: note.daily, note.meeting, notes.property.set
+  // notes
   noteDaily,
   noteMeeting,
   notesPropertySet,
-  // reminders: reminder.add, reminder.remove, reminder.snooze, reminder.fire, reminder.handle, reminder.accept
+  // reminders
   reminderAdd,
   reminderRemove,
   reminderSnooze,
   reminderFire,
   reminderHandle,
   reminderAccept,
-  // contacts: rovivi.field.set, product.record.details, product.record.create, product.record.title,
-  //   product.contacts.import, rovivi.contacts.merge, rovivi.interaction.put
+  // contacts
   roviviFieldSet,
   productRecordDetails,
   productRecordCreate,
@@ -91,10 +92,9 @@ const list = (): readonly AnyOpDef[] => [
   productContactsImport,
   roviviContactsMerge,
   roviviInteractionPut,
-  // settings: settings.set
+  // settings
   settingsSet,
-  // notebook: kesto.asset.put, kesto.asset.remove, kesto.template.put, kesto.template.remove,
-  //   kesto.view.put, kesto.view.remove, kesto.bookmark.change, kesto.bookmark.batch
+  // notebook
   kestoAssetPut,
   kestoAssetRemove,
   kestoTemplatePut,
@@ -103,6 +103,7 @@ const list = (): readonly AnyOpDef[] => [
   kestoViewRemove,
   kestoBookmarkChange,
   kestoBookmarkBatch,
+  // bulk calls
   viewBulk,
   viewBulkOnline,
 ];
