@@ -8,6 +8,8 @@
 export type DateTime = string;
 /** A day: YYYY-MM-DD. */
 export type Day = string;
+/** A 26-character time-ordered identifier of new records and operations. */
+export type OpId = string;
 
 export type RecordType = 'item' | 'folder' | 'person' | 'org' | 'place' | 'project' | 'topic' | 'settings';
 export type PageType = 'topic' | 'person' | 'org' | 'place' | 'project';

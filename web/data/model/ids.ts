@@ -1,5 +1,7 @@
 // Record identifiers and OpIds.
 
+import type { OpId } from '../types';
+
 export const ID_PATTERN = /^[a-z]+:[^\s]{1,200}$/;
 
 /** The 32 symbols of OpIds, in sort order (no i, l, o, u). */
@@ -53,7 +55,7 @@ export function setOpIdSource(next?: OpIdSource): void {
 }
 
 /** The 26-character OpId of a time and 10 random bytes (no ordering guard). */
-export function encodeOpId(timeMs: number, bytes: Uint8Array): string {
+export function encodeOpId(timeMs: number, bytes: Uint8Array): OpId {
   let time = Math.max(0, Math.floor(timeMs));
   let head = '';
   for (let i = 0; i < 10; i++) {
@@ -94,7 +96,7 @@ function successor(id: string): string {
  * on this page, even within one millisecond, when the clock steps back, or
  * when the random source fails and the fallback bytes repeat.
  */
-export function newOpId(): string {
+export function newOpId(): OpId {
   const now = source.now();
   const bytes = new Uint8Array(10);
   try {
