@@ -135,13 +135,13 @@ describe('the contact panel', () => {
     await page.waitForURL(/#\/notes\//);
     const hash = new URL(page.url()).hash.split('?')[0]!;
     await page.goto(`${served.url}${hash}?view=pane`);
-    await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Name', { exact: true }).waitFor();
+    await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Name', { exact: true }).waitFor();
     return hash;
   }
 
   test('a field edited and left within 700 ms saves once, and the value survives a reload', async () => {
     const hash = await openPanel('Dora');
-    const panel = page.getByRole('complementary', { name: 'Contact' });
+    const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
     const before = await vaultWrites(page);
     await panel.getByLabel('Phone', { exact: true }).fill('040 111 222');
     await panel.getByLabel('Group', { exact: true }).focus();
@@ -150,7 +150,7 @@ describe('the contact panel', () => {
     expect((await vaultWrites(page)) - before).toBe(1);
     await page.reload();
     await page.goto(`${served.url}${hash}?view=pane`);
-    expect(await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Phone', { exact: true }).inputValue()).toBe('040 111 222');
+    expect(await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Phone', { exact: true }).inputValue()).toBe('040 111 222');
   });
 
   test('a date typed half-way and left keeps the stored date', async () => {
@@ -158,7 +158,7 @@ describe('the contact panel', () => {
     await page.waitForURL(/#\/notes\//);
     const hash = new URL(page.url()).hash.split('?')[0]!;
     await page.goto(`${served.url}${hash}?view=pane`);
-    const panel = page.getByRole('complementary', { name: 'Contact' });
+    const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
     const birthday = panel.getByLabel('Birthday', { exact: true });
     await birthday.click();
     await page.keyboard.press('Backspace');
@@ -169,12 +169,12 @@ describe('the contact panel', () => {
     expect((await vaultWrites(page)) - before).toBe(0);
     await page.reload();
     await page.goto(`${served.url}${hash}?view=pane`);
-    expect(await page.getByRole('complementary', { name: 'Contact' }).getByLabel('Birthday', { exact: true }).inputValue()).toBe('1990-04-02');
+    expect(await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Birthday', { exact: true }).inputValue()).toBe('1990-04-02');
   });
 
   test('interactions on one date sort by id, Undo restores a removed one, and the 61st is refused', async () => {
     await openPanel('Eva');
-    const panel = page.getByRole('complementary', { name: 'Contact' });
+    const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
     await panel.getByText(/^Interaction history · /).click();
     const note = panel.getByLabel('Interaction notes');
     const add = async (text: string) => {
