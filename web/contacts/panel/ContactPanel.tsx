@@ -66,6 +66,8 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
   void appState.state.value;
   const state = ports.state();
   const rec = state.recs.get(id);
+  // Parsed once per stored record, not on every keystroke in the panel.
+  const history = useMemo(() => historyOf(rec), [rec]);
   useEffect(() => {
     editors.nameNotes.sync(state);
     editors.details.sync(state);
@@ -101,7 +103,7 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
         />
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
-      <InteractionHistory editor={interactions} history={historyOf(rec)} idPrefix={`${prefix}-interaction`} />
+      <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
       <div class="contact-notes">
         <label for={`${prefix}-notes`}>
           Notes <span class="contact-optional">Optional</span>
