@@ -53,4 +53,24 @@ describe('undo of todo operations', () => {
     // Its status changed since; its completion time is already gone, so it is not counted.
     expect(undone.toast!.text).toBe('Undone: Done 2 · 1 field changed since; kept');
   });
+
+  it('undoing the creation of a note removes the record and its text; redo brings both back', () => {
+    const s = session();
+    const made = s.run('page.create', { id: 'note:new', type: 'note', title: 'Trip', body: '# Trip\n\nPack' });
+    const note = item(s, 'note:new');
+    s.run('undo', { txId: made.txId }, UNDO_AT);
+    expect([item(s, 'note:new'), s.state.bodies.get('note:new')]).toEqual([undefined, undefined]);
+    s.run('redo', { txId: made.txId }, UNDO_AT);
+    expect([item(s, 'note:new'), s.state.bodies.get('note:new')]).toEqual([note, '# Trip\n\nPack']);
+  });
+
+  it('undoing the creation of a note keeps it when its text was written since', () => {
+    const s = session();
+    const made = s.run('item.create', { id: 'note:new', title: 'Trip', facets: { body: { folder: inbox.id } } });
+    s.run('body.set', { id: 'note:new', body: '# Trip\n\nPack the tent' }, LATER);
+    const undone = s.run('undo', { txId: made.txId }, UNDO_AT);
+    expect(s.state.bodies.get('note:new')).toBe('# Trip\n\nPack the tent');
+    expect(item(s, 'note:new')).toBeDefined();
+    expect(undone.toast!.text).toBe('Undone: Created Trip · 1 field changed since; kept');
+  });
 });
