@@ -153,6 +153,25 @@ describe('the contact panel', () => {
     expect(await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Phone', { exact: true }).inputValue()).toBe('040 111 222');
   });
 
+  test('a name typed with blanks and the notes save themselves; a cleared name is refused and the saved name stays', async () => {
+    const hash = await openPanel('Gal');
+    const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
+    const name = panel.getByLabel('Name', { exact: true });
+    await name.fill('  Gal Kos ');
+    await panel.getByLabel('Notes', { exact: true }).click();
+    await expect.poll(() => name.inputValue()).toBe('Gal Kos');
+    await panel.getByLabel('Notes', { exact: true }).fill('Plays the cello.');
+    await expect.poll(() => panel.getByRole('status').last().textContent(), { timeout: 4000 }).toBe('Saved on this device');
+    await name.fill('   ');
+    await name.blur();
+    await expect.poll(() => panel.getByRole('alert').first().textContent()).toContain('Give this contact a name Your draft is still here.');
+    await page.reload();
+    await page.goto(`${served.url}${hash}?view=pane`);
+    const again = page.getByRole('complementary', { name: 'Contact', exact: true });
+    await expect.poll(() => again.getByLabel('Name', { exact: true }).inputValue()).toBe('Gal Kos');
+    expect(await again.getByLabel('Notes', { exact: true }).inputValue()).toBe('Plays the cello.');
+  });
+
   test('a date typed half-way and left keeps the stored date', async () => {
     await createContact(page, { name: 'Fran', fields: { Birthday: '1990-04-02' } });
     await page.waitForURL(/#\/notes\//);
