@@ -1,41 +1,112 @@
 /** What this edition registers at start, in its fixed order. */
+import { weekdayDate } from '../../data/clock';
+import { deletability } from '../../data/model/deletability';
+import { recordKind } from '../../data/model/kinds';
+import { route as recordRoute, shortName, title as recordTitle } from '../../data/model/naming';
+import { eventView, noteView, todoView } from '../../data/model/views';
+import { folderPathTitles } from '../../data/model/workspace';
+import { dayWord } from '../../data/ops/texts';
+import type { Rec, WorkspaceState } from '../../data/types';
 import type { Feature, FeatureRegistry, Nav, TypeEntry } from './features';
 import type { Loader, UiRegistry, ViewModule } from './ui';
 
-const rest = (id: string) => id.slice(id.indexOf(':') + 1);
+const DOT = ' \u00b7 ';
 
-function entry(type: string, label: string, nav: Nav, searchRank: number, route: TypeEntry['route']): TypeEntry {
-  return { type, label, nav, searchRank, route };
+/** Search works on flattened views (todo, event, note); routes and reasons need the stored record. */
+function stored(record: { id: string }, state: WorkspaceState | undefined): Rec {
+  return state?.recs.get(record.id) ?? (record as Rec);
+}
+
+function entry(type: string, nav: Nav, searchRank: number, extra: Partial<TypeEntry> = {}): TypeEntry {
+  const kind = recordKind(type);
+  return {
+    ...kind,
+    label: kind?.label ?? type.charAt(0).toUpperCase() + type.slice(1),
+    type,
+    nav,
+    searchRank,
+    route: (record, state) => {
+      const ws = state as WorkspaceState | undefined;
+      return recordRoute(stored(record, ws), ws);
+    },
+    deletable: (record, state) => {
+      const ws = state as WorkspaceState | undefined;
+      return ws ? (deletability(stored(record as { id: string }, ws), ws) ?? undefined) : undefined;
+    },
+    ...extra,
+  };
+}
+
+function todoSubtitle(record: unknown, state: unknown, today: string): string {
+  const ws = state as WorkspaceState | undefined;
+  const view = (record as { type?: string }).type === 'todo' ? (record as ReturnType<typeof todoView>) : todoView(record as Rec);
+  if (!view) return 'Todo';
+  const context = view.context ? ws?.recs.get(view.context) : undefined;
+  const when = view.done ? 'done' : view.day ? `${dayWord(view.day, today)}${view.time ? ` ${view.time}` : ''}` : '';
+  return ['Todo', context ? recordTitle(context) : '', when].filter((part) => part !== '').join(DOT);
+}
+
+function eventSubtitle(record: unknown, _state: unknown, today: string): string {
+  const view = (record as { type?: string }).type === 'event' ? (record as ReturnType<typeof eventView>) : eventView(record as Rec);
+  if (!view) return 'Event';
+  const time = !view.allDay && view.start.length > 10 ? ` ${view.start.slice(11, 16)}` : '';
+  return `Event${DOT}${weekdayDate(view.start.slice(0, 10), today)}${time}`;
+}
+
+function noteSubtitle(record: unknown, state: unknown): string {
+  const ws = state as WorkspaceState | undefined;
+  const view = (record as { type?: string }).type === 'note' ? (record as ReturnType<typeof noteView>) : noteView(record as Rec);
+  const path = view?.folder && ws ? folderPathTitles(ws, view.folder) : [];
+  return path.length > 0 ? `Note${DOT}${path.join(' \u203a ')}` : 'Note';
+}
+
+function projectSubtitle(record: unknown, state: unknown): string {
+  const ws = state as WorkspaceState | undefined;
+  const client = (record as { client?: unknown }).client;
+  const org = typeof client === 'string' ? ws?.recs.get(client) : undefined;
+  const name = org?.type === 'org' ? shortName(org) : '';
+  return name ? `Project${DOT}${name}` : 'Project';
 }
 
 /** The kernel's types; the record model defines this feature first. */
 export const kernelFeature: Feature = {
   id: 'kernel',
   types: [
-    entry('item', 'Item', 'todos', 7, () => '#/inbox'),
-    entry('folder', 'Folder', 'notes', 11, (r) => `#/notes/f/${encodeURIComponent(rest(r.id))}`),
-    entry('proposal', 'Proposal', 'inbox', -1, () => '#/inbox'),
-    entry('mark', 'Mark', 'inbox', -1, () => '#/inbox'),
-    entry('settings', 'Settings', 'settings', -1, () => '#/settings'),
+    entry('item', 'todos', 7),
+    entry('folder', 'notes', 11),
+    entry('proposal', 'inbox', -1),
+    entry('mark', 'inbox', -1),
+    entry('settings', 'settings', -1),
   ],
 };
 
 /** The features after the kernel, in their order; timelines come with their units. */
 export function editionFeatures(timelines: { todos?: Feature['timeline']; calendar?: Feature['timeline'] } = {}): Feature[] {
-  const slugRoute = (base: string) => (r: { slug: string }) => `#/${base}/${encodeURIComponent(r.slug)}`;
   const withTimeline = (feature: Feature, timeline: Feature['timeline']): Feature => (timeline ? { ...feature, timeline } : feature);
   return [
     { id: 'inbox', types: [] },
-    withTimeline({ id: 'todos', types: [entry('todo', 'Todo', 'todos', 7, (r) => `#/todos/${encodeURIComponent(rest(r.id))}`)] }, timelines.todos),
-    withTimeline({ id: 'calendar', types: [entry('event', 'Event', 'calendar', 10, () => '#/calendar')] }, timelines.calendar),
-    { id: 'notes', types: [entry('note', 'Contact', 'notes', 6, slugRoute('notes'))] },
-    { id: 'wiki', types: [entry('topic', 'Topic', 'wiki', 5, slugRoute('wiki'))] },
-    {
-      id: 'people',
-      types: [entry('person', 'Person', 'people', 0, slugRoute('rovivi')), entry('org', 'Organisation', 'people', 3, slugRoute('rovivi'))],
-    },
-    { id: 'projects', types: [entry('project', 'Project', 'wiki', 1, slugRoute('projects'))] },
-    { id: 'real-estate', types: [entry('place', 'Place', 'places', 2, slugRoute('places'))] },
+    withTimeline(
+      {
+        id: 'todos',
+        types: [
+          entry('todo', 'todos', 7, {
+            // A todo's title is its text.
+            title: (record) => {
+              const text = (record as { text?: unknown }).text;
+              return typeof text === 'string' ? text : recordTitle(record as Rec);
+            },
+            subtitle: todoSubtitle,
+          }),
+        ],
+      },
+      timelines.todos,
+    ),
+    withTimeline({ id: 'calendar', types: [entry('event', 'calendar', 10, { subtitle: eventSubtitle })] }, timelines.calendar),
+    { id: 'notes', types: [entry('note', 'notes', 6, { subtitle: noteSubtitle })] },
+    { id: 'wiki', types: [entry('topic', 'wiki', 5)] },
+    { id: 'people', types: [entry('person', 'people', 0), entry('org', 'people', 3)] },
+    { id: 'projects', types: [entry('project', 'wiki', 1, { subtitle: projectSubtitle })] },
+    { id: 'real-estate', types: [entry('place', 'places', 2)] },
   ];
 }
 

@@ -10,7 +10,8 @@ export interface TypeEntry {
   nav: Nav;
   /** Lower comes first in search results; -1 is never searched. */
   searchRank: number;
-  route: (record: { slug: string; id: string }) => string;
+  /** The record's hash route; flattened views (todo, event, note) are looked up in the state. */
+  route: (record: { id: string }, state?: unknown) => string;
   title?: (record: unknown) => string;
   subtitle?: (record: unknown, state: unknown, today: string) => string;
   deletable?: (record: unknown, state: unknown) => string | undefined;

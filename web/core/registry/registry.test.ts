@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { FeatureRegistry } from './features';
 import { UiRegistry, type ActionFn } from './ui';
 import { kernelFeature, registerEdition } from './edition';
+import { eventView, noteView, todoView } from '../../data/model/views';
+import { event, folder, note, org, person, project, stateOf, todo } from '../../data/model/fixtures';
 
 const view = async () => ({ default: () => null });
 
@@ -59,8 +61,57 @@ describe('feature registry', () => {
   it('defines the edition in order and answers type lookups', () => {
     const { features } = edition();
     expect(features.ids()).toEqual(['kernel', 'inbox', 'todos', 'calendar', 'notes', 'wiki', 'people', 'projects', 'real-estate']);
-    expect(features.typeEntry('org')?.route({ slug: 'ann', id: 'org:1' })).toBe('#/rovivi/ann');
+    expect(features.typeEntry('org')?.route(org('org:ann', 'Ann d.o.o.'))).toBe('#/rovivi/ann');
     expect(features.typeEntry('constructor')).toBeUndefined();
+  });
+});
+
+describe('type entries', () => {
+  const TODAY = '2026-03-12';
+  const acme = org('org:acme', 'Acme Holdings', { short: 'Acme' });
+  const work = folder('folder:work', { title: 'Work' });
+  const clients = folder('folder:clients', { title: 'Clients', parent: 'folder:work' });
+  const launch = project('project:launch', 'Launch', { client: 'org:acme' });
+  const records = [
+    acme,
+    work,
+    clients,
+    launch,
+    note('item:n1', 'Ann', { body: { folder: 'folder:clients' } }),
+    todo('item:t1', 'Call Ann', { task: { status: 'todo', done: null, day: '2026-03-13' }, links: { project: 'project:launch' } }),
+    todo('item:t2', 'Send card', { task: { status: 'todo', done: '2026-03-11T10:00:00' } }),
+    todo('item:t3', 'Plan trip', { time: { start: '2026-03-20T14:30:00', end: '2026-03-20T15:00:00', allDay: false, source: 'zumo' } }),
+    event('item:e1', 'Lunch'),
+    event('item:e2', 'Fair', { time: { start: '2026-03-16', end: '2026-03-17', allDay: true, source: 'zumo' } }),
+  ];
+  const state = stateOf([...records, person('person:me', 'Me', { isYou: true })]);
+  const { features } = edition();
+  const view = (id: string, as: 'todo' | 'event' | 'note') => {
+    const rec = state.recs.get(id)!;
+    return as === 'todo' ? todoView(rec)! : as === 'event' ? eventView(rec)! : noteView(rec)!;
+  };
+
+  it.each([
+    ['a todo with a context and a day tomorrow', 'todo', view('item:t1', 'todo'), 'Todo · Launch · tomorrow'],
+    ['a done todo', 'todo', view('item:t2', 'todo'), 'Todo · done'],
+    ['a timed todo on a later day', 'todo', view('item:t3', 'todo'), 'Todo · Fri 20. 3. 14:30'],
+    ['a timed event', 'event', view('item:e1', 'event'), 'Event · Tue 10. 3. 09:00'],
+    ['an all-day event', 'event', view('item:e2', 'event'), 'Event · Mon 16. 3.'],
+    ['a note in a nested folder', 'note', view('item:n1', 'note'), 'Note · Work › Clients'],
+    ['a project with a client', 'project', launch, 'Project · Acme'],
+    ['a project without a client', 'project', project('project:solo', 'Solo'), 'Project'],
+  ])('subtitle of %s', (_name, type, record, subtitle) => {
+    expect(features.typeEntry(type)?.subtitle?.(record, state, TODAY)).toBe(subtitle);
+  });
+
+  it('takes labels from the kinds table, titles todos by their text and routes views through their records', () => {
+    expect(['note', 'org', 'topic', 'folder'].map((type) => features.typeEntry(type)?.label)).toEqual(['Contact', 'Organization', 'Wiki page', 'Folder']);
+    expect(features.typeEntry('todo')?.title?.(view('item:t1', 'todo'))).toBe('Call Ann');
+    expect(features.typeEntry('todo')?.route(view('item:t1', 'todo'), state)).toBe('#/todos/t1');
+    expect(features.typeEntry('event')?.route(view('item:e1', 'event'), state)).toBe('#/calendar/day/2026-03-10?sheet=event/e1');
+    expect(features.typeEntry('folder')?.route(folder('folder:w', { tree: 'wiki' }))).toBe('#/wiki/f/w');
+    expect(features.typeEntry('person')?.deletable?.(state.recs.get('person:me'), state)).toBe("This is you. It can't be deleted.");
+    expect(features.typeEntry('org')?.deletable?.(acme, state)).toBeUndefined();
   });
 });
 

@@ -50,7 +50,7 @@ describe('date picker', () => {
     const onpick = vi.fn();
     await act(() => openPicker({ kind: 'date', onpick }));
     await type('+1d');
-    await act(() => host.querySelector('input')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    await act(() => void host.querySelector('input')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
     expect(onpick).toHaveBeenCalledWith('2026-03-13');
     expect(host.querySelector('.picker')).toBeNull();
   });
@@ -85,7 +85,7 @@ describe('option picker', () => {
     await type('ceb');
     expect(rows()).toEqual(['Čebelarji', 'Create ‘ceb’', 'Clear']);
     await type('Choir');
-    await act(() => host.querySelector('input')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    await act(() => void host.querySelector('input')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
     expect(oncreate).toHaveBeenCalledWith('Choir');
   });
 });
