@@ -5,13 +5,12 @@ import { confirmRequest } from './confirm';
 import { menu } from './menu';
 import { picker } from './pickers/store';
 import { currentSheetRef } from './sheets';
-import { toasts } from './toasts';
+import ToastHost from './ToastHost';
 
 const SheetHost = lazyView(() => import('./SheetHost'));
 const MenuHost = lazyView(() => import('./MenuHost'));
 const PickerHost = lazyView(() => import('./pickers/PickerHost'));
 const ConfirmHost = lazyView(() => import('./ConfirmHost'));
-const ToastHost = lazyView(() => import('./ToastHost'));
 
 /** Once true, stays true: a host keeps its module and place after first use. */
 function useOnce(now: boolean): boolean {
@@ -28,13 +27,13 @@ export function FloatingLayers() {
   const menus = useOnce(menu.value !== undefined);
   const pickers = useOnce(picker.value !== undefined);
   const confirms = useOnce(confirmRequest.value !== undefined);
-  const toastsSeen = useOnce(toasts.value.length > 0);
   return (
     <>
       {menus && <MenuHost />}
       {pickers && <PickerHost />}
       {confirms && <ConfirmHost />}
-      {toastsSeen && <ToastHost />}
+      {/* Always present: a live region added together with its first message is often not announced. */}
+      <ToastHost />
     </>
   );
 }

@@ -14,6 +14,7 @@ import { closeTop, layers } from './layers';
 import SheetHost, { SheetDraft } from './SheetHost';
 import { closeSheet, currentSheet, openSheet, resetSheets } from './sheets';
 import ToastHost from './ToastHost';
+import { FloatingLayers } from './OverlayHosts';
 import { resetToasts, toast, toasts } from './toasts';
 
 let host: HTMLElement;
@@ -165,6 +166,17 @@ describe('toast undo', () => {
       undoVersion.value += 1;
     });
     expect(button().disabled).toBe(true);
+  });
+});
+
+describe('toast region', () => {
+  it('is in the page before the first toast, so screen readers announce that toast', async () => {
+    render(<FloatingLayers />, host);
+    const region = host.querySelector('[role=status][aria-live=polite]');
+    expect(region).not.toBeNull();
+    await act(() => void toast('Contact saved'));
+    expect(host.querySelector('[role=status][aria-live=polite]')).toBe(region);
+    expect(region?.textContent).toContain('Contact saved');
   });
 });
 
