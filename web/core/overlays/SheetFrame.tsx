@@ -38,12 +38,18 @@ export function SheetFrame(props: SheetFrameProps) {
     }
   };
   const title = props.onRename ? (
-    <input
-      class="sheet-title-input"
-      aria-label="Title"
-      value={props.title}
-      onChange={(e) => props.onRename!((e.currentTarget as HTMLInputElement).value)}
-    />
+    <>
+      {/* Names the sheet's dialog; the field itself is the editable title. */}
+      <span id="sheet-title" class="visually-hidden">
+        {props.title}
+      </span>
+      <input
+        class="sheet-title-input"
+        aria-label="Title"
+        value={props.title}
+        onChange={(e) => props.onRename!((e.currentTarget as HTMLInputElement).value)}
+      />
+    </>
   ) : (
     <h2 class="sheet-title" id="sheet-title">
       {props.title}

@@ -12,6 +12,7 @@ import { confirm, type ConfirmAnswer } from './confirm';
 import ConfirmHost from './ConfirmHost';
 import { closeTop, layers } from './layers';
 import SheetHost, { SheetDraft } from './SheetHost';
+import { SheetFrame } from './SheetFrame';
 import { closeSheet, currentSheet, openSheet, resetSheets } from './sheets';
 import ToastHost from './ToastHost';
 import { FloatingLayers } from './OverlayHosts';
@@ -141,6 +142,21 @@ describe('sheets in the address', () => {
     await frames();
     expect(currentSheet()?.kind).toBe('test-draft');
     expect(host.querySelector('input')!.value).toBe('Call Ann about the trip');
+  });
+
+  it.each([
+    ['a fixed title', undefined],
+    ['a title edited in place', () => undefined],
+  ])('a sheet with %s is a dialog named by its title', async (_name, onRename) => {
+    function Titled() {
+      return <SheetFrame title="Lunch with Ann" onRename={onRename} onClose={() => undefined} />;
+    }
+    ui.sheet('titled-test', async () => ({ default: Titled }));
+    render(<SheetHost />, host);
+    await act(() => openSheet('titled-test'));
+    await frames();
+    const dialog = host.querySelector('[role=dialog]')!;
+    expect(document.getElementById(dialog.getAttribute('aria-labelledby')!)?.textContent).toBe('Lunch with Ann');
   });
 
   it('an unregistered kind shows the placeholder sheet', async () => {
