@@ -260,6 +260,36 @@ describe('the workspace shell', () => {
     expect(errors).toEqual([]);
   });
 
+  test('a → b → Back → Forward with the page buttons, whose states follow the history also after a reload', async () => {
+    await open('#/notes?library=all');
+    const back = page.getByRole('button', { name: 'Back', exact: true });
+    const forward = page.getByRole('button', { name: 'Forward', exact: true });
+    const hash = () => page.evaluate(() => location.hash);
+    const states = async () => [await back.isEnabled(), await forward.isEnabled()];
+    await poll(states).toEqual([false, false]);
+    await page.evaluate(() => (location.hash = '#/notes/a'));
+    await page.evaluate(() => (location.hash = '#/notes/b'));
+    await poll(states).toEqual([true, false]);
+    await back.click();
+    await poll(hash).toBe('#/notes/a');
+    await poll(states).toEqual([true, true]);
+    await forward.click();
+    await poll(hash).toBe('#/notes/b');
+    await poll(states).toEqual([true, false]);
+    await back.click();
+    await poll(hash).toBe('#/notes/a');
+    // After a reload the entry's index is adopted; forward opens up only once the user goes back.
+    await page.reload();
+    await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
+    await poll(states).toEqual([true, false]);
+    await back.click();
+    await poll(hash).toBe('#/notes?library=all');
+    await poll(states).toEqual([false, true]);
+    await forward.click();
+    await poll(hash).toBe('#/notes/a');
+    expect(errors).toEqual([]);
+  });
+
   test('addresses that name prototype members show the library without errors', async () => {
     await open('#/constructor');
     await page.evaluate(() => (location.hash = '#/notes?sheet=__proto__%2Fconstructor%3Dx'));

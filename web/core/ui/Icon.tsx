@@ -16,6 +16,7 @@ const PATHS: Record<string, string> = {
   sidebar: 'M4 5h16v14H4zM9 5v14',
   details: 'M4 5h16v14H4zM15 5v14',
   back: 'M14 6l-6 6 6 6M8 12h12',
+  forward: 'M10 6l6 6-6 6M4 12h12',
   check: 'M5 12l5 5 9-10',
   bell: 'M6 16V11a6 6 0 0 1 12 0v5l2 2H4zM10 20a2 2 0 0 0 4 0',
   note: 'M6 3h9l4 4v14H6zM14 3v5h5M9 13h7M9 17h5',

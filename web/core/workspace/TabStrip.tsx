@@ -1,6 +1,7 @@
 /** One pane's tab strip: the tabs, New tab, the details toggle and the pane's actions. */
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { contextMenuKey } from '../keys/dispatcher';
+import { router } from '../router';
 import { Icon } from '../ui/Icon';
 import { useTooltip } from '../ui/tooltip';
 import { dragRegionDown } from './desktop';
@@ -14,7 +15,16 @@ import { TAB_GAP, tabWidth } from './tabWidth';
 const LIST_LABELS = ['Note tabs', 'Second pane tabs', 'Third pane tabs'];
 const ORDINALS = ['First', 'Second', 'Third'];
 
-function IconButton(props: { label: string; icon: string; kbd?: string; onClick: (e: MouseEvent) => void; pressed?: boolean; expanded?: boolean; id?: string }) {
+function IconButton(props: {
+  label: string;
+  icon: string;
+  kbd?: string;
+  onClick: (e: MouseEvent) => void;
+  pressed?: boolean;
+  expanded?: boolean;
+  disabled?: boolean;
+  id?: string;
+}) {
   const ref = useTooltip<HTMLButtonElement>(props.label, props.kbd);
   return (
     <button
@@ -25,6 +35,7 @@ function IconButton(props: { label: string; icon: string; kbd?: string; onClick:
       aria-label={props.label}
       aria-pressed={props.pressed === undefined ? undefined : props.pressed}
       aria-expanded={props.expanded}
+      disabled={props.disabled}
       onClick={props.onClick}
     >
       <Icon name={props.icon} />
@@ -157,6 +168,13 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
       onMouseDown={dragRegionDown}
       onPointerLeave={() => setFrozen(undefined)}
     >
+      {pane === 0 && (
+        // The page's own history buttons; in the desktop host's wide layout the title bar has its own.
+        <div class="page-nav">
+          <IconButton label="Back" icon="back" disabled={!router.canBack.value} onClick={() => router.back()} />
+          <IconButton label="Forward" icon="forward" disabled={!router.canForward.value} onClick={() => router.forward()} />
+        </div>
+      )}
       <div
         ref={list}
         class="tab-list"
