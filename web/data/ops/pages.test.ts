@@ -99,6 +99,10 @@ describe('page.create', () => {
     ['a title taken by a person', [], { id: 'note:x', type: 'note', title: 'ana KOS' }, 'duplicate-title', 'A person called Ana Kos exists'],
     ['a bad prop', [], { id: 'person:x', type: 'person', title: 'X', props: { language: 'Klingon' } }, 'invalid',
       'Choose one of Slovenian, English, Serbian, Croatian, German, Lithuanian'],
+    ['a prop that makes a second user', [], { id: 'person:x', type: 'person', title: 'X', props: { isYou: true } }, 'invalid',
+      'Unknown property isYou'],
+    ['a prop that is no field of its kind', [], { id: 'person:x', type: 'person', title: 'X', props: { emails: 'a@b' } }, 'invalid',
+      'Unknown property emails'],
     ['a place without its bound folder id', [notePlaces], { id: 'place:x', type: 'place', title: 'X' }, 'invalid', 'boundFolderId required'],
     ['a wiki page', [], { id: 'topic:x', type: 'topic', title: 'X' }, 'forbidden', 'Wiki text is written by the wiki agent. Write a note instead.'],
   ])('refuses %s', (_label, extra, args, code, message) => {
@@ -172,6 +176,12 @@ describe('page.rename', () => {
     expect(result.nav).toBe('#/notes/p');
     s.run('page.rename', { id: 'note:p', title: 'Plan' });
     expect(rec(s, 'note:p')).toMatchObject({ title: 'Plan', aliases: ['Plans'] });
+  });
+
+  it('rewrites a heading that ends in CRLF without touching the line ending', () => {
+    const s = new Session(stateOf([...world(), note('note:p', 'Plan')], { 'note:p': '# Plan\r\n\r\nText' }));
+    s.run('page.rename', { id: 'note:p', title: 'Plans' });
+    expect(s.state.bodies.get('note:p')).toBe('# Plans\r\n\r\nText');
   });
 
   it('renames a meeting note by its own title, and the folders bound to a place', () => {

@@ -94,8 +94,10 @@ export const pageCreate = defineOp<CreatePlan>({
         if (text) page[list] = [{ value: text, pref: true }];
         continue;
       }
+      // Only the kind's own fields: anything else (isYou, groups, a raw list) has its own action or none.
       const field = recordKind(type)?.fields.find((f) => f.key === key);
-      const stored = field ? coerceField(ctx, field, value) : value;
+      if (!field) throw new OpError('invalid', `Unknown property ${key}`, key);
+      const stored = coerceField(ctx, field, value);
       if (stored !== undefined) page[key] = stored;
     }
     const plan: CreatePlan = { page: page as Rec };
@@ -187,7 +189,9 @@ export const pageRename = defineOp<RenamePlan>({
     if (item || rec.type === 'topic') {
       const text = ctx.body(rec.id);
       if (text !== null && text.startsWith('# ')) {
-        const end = text.indexOf('\n');
+        // The heading line ends before its line break, "\r\n" included, which the rewrite keeps.
+        const newline = text.indexOf('\n');
+        const end = newline > 0 && text[newline - 1] === '\r' ? newline - 1 : newline;
         const heading = end < 0 ? text.slice(2) : text.slice(2, end);
         if (normalise(heading) === normalise(old)) plan.body = `# ${title}${end < 0 ? '' : text.slice(end)}`;
       }
