@@ -13,7 +13,8 @@ const devServerWithoutPolicy: Plugin = {
 export default defineConfig({
   root: resolve(import.meta.dirname, 'web/assets'),
   base: './',
-  publicDir: false,
+  // Files served at fixed addresses (brand images) are copied as they are.
+  publicDir: resolve(import.meta.dirname, 'web/assets/public'),
   plugins: [devServerWithoutPolicy],
   esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
