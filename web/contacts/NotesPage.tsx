@@ -1,6 +1,7 @@
 // The notes page of this edition, as the shell's panes load it: the contact
 // overview, or one contact full width (`view=pane`, or a secondary pane).
 
+import { detailsOpen } from '../core/workspace/store';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
 import { ContactOverview } from './overview/ContactOverview';
@@ -25,6 +26,20 @@ export function folderIdOf(state: WorkspaceState, slug: string | undefined): str
   return null;
 }
 
+let reopenDetails = false;
+
+/** The details sidebar steps aside while the new-contact panel shows, and comes back after. */
+export function detailsBesidePanel(visible: boolean, details = detailsOpen): void {
+  if (visible) {
+    if (!details.peek()) return;
+    reopenDetails = true;
+    details.value = false;
+  } else if (reopenDetails) {
+    reopenDetails = false;
+    details.value = true;
+  }
+}
+
 export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
   const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
   if (alone) {
@@ -38,7 +53,7 @@ export default function NotesPage({ params = {}, query, note, pane }: NotesPageP
   return (
     <div class="contacts-page">
       <UnsavedWorkSection />
-      <ContactOverview key={folder ?? 'all'} folder={folder} activeId={note} />
+      <ContactOverview key={folder ?? 'all'} folder={folder} activeId={note} onPanel={(visible) => detailsBesidePanel(visible)} />
     </div>
   );
 }

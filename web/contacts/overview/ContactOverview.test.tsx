@@ -11,6 +11,8 @@ import { UnsavedWork } from '../../notes/unsavedWork';
 import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
+import { signal } from '@preact/signals';
+import { detailsBesidePanel } from '../NotesPage';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
@@ -172,5 +174,61 @@ describe('contact overview', () => {
     search.value = '234 5678';
     await act(() => void search.dispatchEvent(new Event('input', { bubbles: true })));
     expect([...host.querySelectorAll('.contact-row-title')].map((el) => el.textContent)).toEqual(['Ana']);
+  });
+});
+
+describe('the new-contact panel in a pane', () => {
+  let pane: HTMLElement;
+  let panelShown: boolean[];
+
+  beforeEach(async () => {
+    render(null, host);
+    panelShown = [];
+    pane = document.createElement('div');
+    pane.className = 'pane-body';
+    pane.scrollTop = 0;
+    host.append(pane);
+    await act(() => {
+      render(
+        <div class="contacts-page">
+          <ContactOverview ports={ports} registry={registry} flushBefore={async () => undefined} onPanel={(shown) => panelShown.push(shown)} />
+        </div>,
+        pane,
+      );
+    });
+  });
+
+  afterEach(() => render(null, pane));
+
+  it('shows in the note area beside the list, takes focus at Name and gives it back when closed', async () => {
+    const search = pane.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!;
+    search.focus();
+    await act(() => void window.dispatchEvent(new CustomEvent('brem-new-contact', { detail: {} })));
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    const panel = pane.querySelector<HTMLElement>('aside[aria-label="New contact"]')!;
+    expect(panel.parentElement).toBe(pane);
+    expect(panel.closest('.contact-overview')).toBeNull();
+    expect(document.activeElement).toBe(panel.querySelector('#new-contact-name'));
+    expect([...panel.querySelectorAll('header > *')].map((el) => el.getAttribute('aria-label') ?? el.textContent)).toEqual([
+      'Close new contact',
+      'New contact',
+    ]);
+    await act(() => void panel.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true })));
+    expect(pane.querySelector('aside[aria-label="New contact"]')).toBeNull();
+    expect(document.activeElement).toBe(search);
+    expect(panelShown).toEqual([false, true, false]);
+  });
+});
+
+describe('the details sidebar beside the new-contact panel', () => {
+  it.each([
+    ['an open sidebar steps aside and comes back', true, [false, true]],
+    ['a closed sidebar stays closed', false, [false, false]],
+  ])('%s', (_name, open, expected) => {
+    const details = signal(open);
+    detailsBesidePanel(true, details);
+    const during = details.value;
+    detailsBesidePanel(false, details);
+    expect([during, details.value]).toEqual(expected);
   });
 });

@@ -1,12 +1,33 @@
 // The side panel that creates a contact. Closing it keeps the draft; Cancel drops it.
+// It shows in the note area that holds the overview (the pane's body), so that
+// it covers the pane's content beside the list rather than a part of the list.
 
-import { useEffect, useRef } from 'preact/hooks';
+import { createPortal } from 'preact/compat';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { DETAIL_FIELDS, MAX_DETAIL_LENGTH } from '../../data/contact/details';
 import { Icon } from '../../core/ui/Icon';
 import { FieldInput } from '../fields/FieldInput';
 import type { NewContactDraft } from './newContact';
 
+/** The closest note area around an element: the pane body, else the overview itself. */
+export function noteAreaOf(el: Element | null): Element | null {
+  if (!el) return null;
+  return el.closest('.pane-body') ?? el.closest('.contact-overview') ?? el.parentElement;
+}
+
 export function NewContactPanel({ draft }: { draft: NewContactDraft }) {
+  const anchor = useRef<HTMLSpanElement | null>(null);
+  const [area, setArea] = useState<Element | null>(null);
+  useLayoutEffect(() => setArea(noteAreaOf(anchor.current)), []);
+  return (
+    <>
+      <span ref={anchor} hidden />
+      {area && createPortal(<PanelForm draft={draft} />, area)}
+    </>
+  );
+}
+
+function PanelForm({ draft }: { draft: NewContactDraft }) {
   const first = useRef<HTMLInputElement | null>(null);
   useEffect(() => {
     const returnTo = document.activeElement;
@@ -42,10 +63,10 @@ export function NewContactPanel({ draft }: { draft: NewContactDraft }) {
         }}
       >
         <header class="contact-new-head">
-          <h2>New contact</h2>
           <button type="button" class="contact-icon-button" aria-label="Close new contact" disabled={busy} onClick={() => draft.hide()}>
             <Icon name="close" />
           </button>
+          <h2>New contact</h2>
         </header>
         <div class="contact-new-body">
           {draft.error.value && (

@@ -34,7 +34,7 @@ export function InteractionHistory({ editor, history, idPrefix }: InteractionHis
   const saving = editor.saving.value;
   const dirty = editor.dirty();
   const editing = draft.base !== null;
-  const save = () => editor.save().catch(() => undefined);
+  const save = () => editor.submit().catch(() => undefined);
   return (
     <details class="contact-history">
       <summary>

@@ -85,6 +85,16 @@ describe('interaction editor', () => {
     expect(history()[0]!.note).toBe('Lunch at noon');
   });
 
+  it('leaves the edit of an unchanged entry without a write when its save button is pressed', async () => {
+    const entry = await add('Lunch');
+    editor.edit(entry, interactionProperty(entry));
+    const before = win.calls.length;
+    await editor.submit();
+    expect(win.calls.length).toBe(before);
+    expect(editor.draft.value).toMatchObject({ note: '', base: null });
+    expect(editor.dirty()).toBe(false);
+  });
+
   it('refuses the 61st entry but edits one of sixty', async () => {
     for (let n = 0; n < 60; n++) await add(`Entry ${n}`);
     await expect(add('One too many')).rejects.toThrow('Keep up to 60 interactions per contact. Export or remove an older entry first.');

@@ -126,6 +126,13 @@ export class InteractionEditor {
     this.handle?.changed();
   }
 
+  /** The save button: an entry under edit left as it was needs no write, so the editor returns to a new draft. */
+  async submit(): Promise<void> {
+    const draft = this.draft.peek();
+    if (this.saving.peek() || !unchanged(draft)) return this.save();
+    this.discard();
+  }
+
   /** Loads a stored entry into the draft, unless the draft holds other work. */
   edit(entry: Interaction, property: NoteProperty): boolean {
     if (this.dirty()) {
