@@ -95,6 +95,9 @@ describe('bulk toast', () => {
     ['Tab\there\u0085\u007f', 'Tabhere'],
     ['x'.repeat(40), 'x'.repeat(40)],
     ['x'.repeat(41), `${'x'.repeat(39)}…`],
+    // Characters, not UTF-16 units: an emoji at the cut stays whole.
+    [`${'x'.repeat(38)}😀😀y`, `${'x'.repeat(38)}😀…`],
+    [`${'x'.repeat(38)}😀y`, `${'x'.repeat(38)}😀y`],
     [undefined, ''],
   ])('%j reads %j', (label, text) => {
     expect(bulkToast(label)).toBe(text);

@@ -22,7 +22,9 @@ function canRunInBulk(def: AnyOpDef): boolean {
 export function bulkToast(label: unknown): string {
   // eslint-disable-next-line no-control-regex
   const text = (typeof label === 'string' ? label : '').replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
-  return text.length > 40 ? `${text.slice(0, 39)}…` : text;
+  // Counted in characters, so that the cut never splits a surrogate pair.
+  const chars = [...text];
+  return chars.length > 40 ? `${chars.slice(0, 39).join('')}…` : text;
 }
 
 interface Planned {

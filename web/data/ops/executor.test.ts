@@ -249,6 +249,14 @@ describe('execute: item invariants', () => {
     const record = { ...bare, reminders: [{ key: 'r1', at: '2026-03-11T09:00:00' }] };
     expect(run(state, 't.put', { record }).result.changes).toHaveLength(1);
   });
+
+  it('reads a stored null task day beside a time as no day', () => {
+    const record = {
+      ...bare, task: { status: 'todo', done: null, day: null },
+      time: { start: '2026-03-10T10:00:00', end: '2026-03-10T11:00:00', allDay: false, source: 'zumo' },
+    };
+    expect(run(base(), 't.put', { record }).result.changes).toHaveLength(1);
+  });
 });
 
 describe('execute: identity numbers', () => {

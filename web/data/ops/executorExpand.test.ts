@@ -10,6 +10,9 @@ const timed = todo('todo:timed', 'Call Ana', { duration: 45 }, {
   time: { start: '2026-03-12T10:00:00', end: '2026-03-12T10:45:00', allDay: false, source: 'zumo' },
 });
 const dayOnly = todo('todo:day', 'Buy milk', { day: '2026-03-12' });
+const seconds = todo('todo:sec', 'Imported', { duration: 20 }, {
+  time: { start: '2026-03-12T10:00:00', end: '2026-03-12T10:20:40', allDay: false, source: 'zumo' },
+});
 const open = todo('todo:open', 'Someday', {}, {
   links: { rovivi: ['person:ana'], project: 'project:p' },
   reminders: [{ key: 'r1', at: '2026-03-11T09:00:00', handled: '2026-03-11T09:05:00' }, { key: 'r2', offset: -10 }],
@@ -29,7 +32,7 @@ const bo = person('person:bo', 'Bo', { phones: [{ value: '+386 1' }, { value: '+
 const cene = person('person:cene', 'Cene');
 const bare: Rec = { ...note('item:bare', 'Bare'), body: undefined, links: { about: 'note:n' } } as Rec;
 
-const state = stateOf([inbox, timed, dayOnly, open, placed, handled, outside, withBody, ana, bo, cene, bare]);
+const state = stateOf([inbox, timed, dayOnly, seconds, open, placed, handled, outside, withBody, ana, bo, cene, bare]);
 
 function expanded(op: string, args: Args) {
   const ctx = new WorkingLayer(state, { now: NOW, actor: { who: 'tovik', device: '' }, journal: () => undefined },
@@ -43,6 +46,8 @@ describe('expansion of prop.set on items', () => {
       [{ op: 'todo.edit', args: { id: 'todo:day', text: 'Buy oat milk' } }]],
     ['a day on a timed todo keeps its clock time and duration', { id: 'todo:timed', key: 'day', value: '2026-03-14' },
       [{ op: 'todo.plan', args: { id: 'todo:timed', day: '2026-03-14', time: '10:00', duration: 45 } }]],
+    ['a day on a timed span with seconds keeps its whole minutes', { id: 'todo:sec', key: 'day', value: '2026-03-14' },
+      [{ op: 'todo.plan', args: { id: 'todo:sec', day: '2026-03-14', time: '10:00', duration: 21 } }]],
     ['a day on a todo without time', { id: 'todo:day', key: 'day', value: '2026-03-14' },
       [{ op: 'todo.plan', args: { id: 'todo:day', day: '2026-03-14', time: null } }]],
     ['an empty day unplans', { id: 'todo:timed', key: 'day', value: '' },

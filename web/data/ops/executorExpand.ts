@@ -69,7 +69,8 @@ function durationOf(item: ItemRec): number | undefined {
   const own = item.task?.duration;
   if (typeof own !== 'number') return undefined;
   if (clockTimeOf(item) && item.time) {
-    const span = (parse(item.time.end) - parse(item.time.start)) / 60_000;
+    // Whole minutes, as the todo shows them: a span with seconds must not become a fractional duration.
+    const span = Math.round((parse(item.time.end) - parse(item.time.start)) / 60_000);
     if (Number.isFinite(span) && span > 0) return span;
   }
   return own;

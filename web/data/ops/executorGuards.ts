@@ -18,7 +18,8 @@ export function checkItems(changes: readonly Change[]): void {
       throw new OpError('invalid', `${item.id} needs a body, task, time or reminder; remove it with item.delete`);
     }
     const task = item.task as { day?: unknown } | undefined;
-    if (hasFacet(item, 'time') && task && typeof task === 'object' && task.day !== undefined) {
+    // A null day is no day, as the record rules read it.
+    if (hasFacet(item, 'time') && task && typeof task === 'object' && task.day != null) {
       throw new OpError('invalid', `${item.id} has a time, so its task can't also hold a day`, 'day');
     }
   }
