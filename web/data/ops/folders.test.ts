@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { FolderRec, ItemRec, PlaceRec, Rec } from '../types';
-import { Session, call, inbox, note, person, stateOf, wikiTopics } from './executor.fixture';
+import { Session, call, inbox, note, person, stateOf, todo, wikiTopics } from './executor.fixture';
 import { execute } from './executor';
 import { OpError, type Args } from './types';
 
@@ -168,8 +168,9 @@ describe('page.move', () => {
     ['a folder into the wiki', { ids: [ideas.id], folder: wikiTopics.id }, 'invalid', 'Folders stay in Notes.'],
     ['a note into the wiki', { ids: [plan.id], folder: wikiTopics.id }, 'invalid', 'Notes stay in Notes.'],
     ['a person', { ids: ['person:p'], folder: archive.id }, 'invalid', 'Wiki pages stay in the Wiki.'],
+    ['a todo', { ids: ['todo:t'], folder: archive.id }, 'invalid', 'Only pages and folders move between folders'],
     ['a folder', { ids: ['folder:notes-inbox'], folder: archive.id }, 'locked', 'Captures land here.'],
   ])('refuses %s', (_label, args, code, message) => {
-    expect(refusal([...world(), person('person:p', 'P')], 'page.move', args)).toMatchObject({ code, message });
+    expect(refusal([...world(), person('person:p', 'P'), todo('todo:t', 'T')], 'page.move', args)).toMatchObject({ code, message });
   });
 });

@@ -153,9 +153,11 @@ describe('prop.set', () => {
     ['a missing target', { id: 'project:g', key: 'client', value: 'org:none' }, 'invalid', 'Linked record not found'],
     ['a bad option', { id: 'project:g', key: 'status', value: 'Later' }, 'invalid', 'Choose one of Active, Paused, Done'],
     ['a bad date', { id: 'place:c', key: 'liveSince', value: 'someday' }, 'invalid', 'Enter a date like 23. 10. or fri'],
+    ['the day of a daily note', { id: 'note:d', key: 'date', value: '2026-03-11' }, 'forbidden', "Date can't be edited"],
   ])('refuses %s', (_label, args, code, message) => {
     const place = { ...garden, id: 'place:c', type: 'place', tag: 'c' } as Rec;
-    expect(refusal([...world(), garden, place], 'prop.set', args)).toMatchObject({ code, message });
+    const daily = note('note:d', 'Tue 10 Mar', { body: { folder: inbox.id, date: '2026-03-10' } });
+    expect(refusal([...world(), garden, place, daily], 'prop.set', args)).toMatchObject({ code, message });
   });
 
   it('refuses the read-only handle', () => {

@@ -6,6 +6,7 @@ import { addDays, addMonths } from '../clock';
 import { idRest, typeOfId } from '../model/ids';
 import { uniqueSlug } from '../model/slugs';
 import { slugify } from '../model/text';
+import { folderByRole } from '../model/workspace';
 import { todoView, displayStatus } from '../model/views';
 import { parseQuick, quickDirectory, type QuickParse } from '../parse';
 import type { Day, ItemRec, Rec, Repeat, TaskStatus, TodoView } from '../types';
@@ -28,10 +29,8 @@ function momentArg(ctx: ReadContext, value: unknown): string {
 }
 
 function notesRoot(ctx: ReadContext): string | undefined {
-  for (const rec of ctx.state.recs.values()) {
-    if (rec.type === 'folder' && rec.tree === 'notes' && rec.role === 'inbox') return rec.id;
-  }
-  return undefined;
+  const inbox = folderByRole(ctx.state, 'inbox');
+  return inbox?.tree === 'notes' ? inbox.id : undefined;
 }
 
 // ---------------------------------------------------------------- completing
