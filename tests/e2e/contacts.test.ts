@@ -36,6 +36,33 @@ beforeEach(async () => {
 const search = () => page.getByRole('searchbox', { name: 'Search contacts' });
 
 describe('the contact overview', () => {
+  test('an empty workspace welcomes with the brand picture the host serves', async () => {
+    const picture = page.locator('.contact-empty img');
+    await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThanOrEqual(160);
+    expect(await picture.evaluate((img: HTMLImageElement) => [new URL(img.src).pathname, img.width, img.height])).toEqual(['/brand/character.png', 160, 160]);
+    expect(await page.locator('.contact-empty h2').textContent()).toBe('Your contacts, at home.');
+  });
+
+  test('Ctrl+N opens the new-contact panel in the pane, focused at Name without scrolling; Escape gives focus back', async () => {
+    await search().click();
+    await page.keyboard.press('Control+n');
+    const panel = page.getByRole('complementary', { name: 'New contact' });
+    await panel.waitFor();
+    await expect.poll(() => panel.getByLabel('Name', { exact: true }).evaluate((el) => el === document.activeElement)).toBe(true);
+    expect(await panel.evaluate((el) => [el.parentElement?.className, el.closest('.contact-overview') === null, el.parentElement?.scrollTop])).toEqual([
+      'pane-body',
+      true,
+      0,
+    ]);
+    await page.keyboard.type('Mia');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => panel.count()).toBe(0);
+    expect(await search().evaluate((el) => el === document.activeElement)).toBe(true);
+    // The draft waits: opening again shows what was typed.
+    await page.keyboard.press('Control+n');
+    expect(await panel.getByLabel('Name', { exact: true }).inputValue()).toBe('Mia');
+  });
+
   test('a contact created with a name, email and birthday is listed and survives a reload', async () => {
     await createContact(page, { name: '  Ana Novak ', fields: { Email: 'ana@example.com', Birthday: '2024-05-17' } });
     await page.waitForURL(/#\/notes\/ana-novak/);
