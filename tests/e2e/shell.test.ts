@@ -142,9 +142,11 @@ describe('the workspace shell', () => {
     await poll(() => tabsIn().count()).toBe(4);
     const body = page.locator('[data-tab-pane="1"] .pane-body');
     const drag = async (tab: number) => {
+      await tabsIn().nth(tab).scrollIntoViewIfNeeded();
       const box = (await tabsIn().nth(tab).boundingBox())!;
       const target = (await body.boundingBox())!;
-      await page.mouse.move(box.x + 20, box.y + box.height / 2);
+      // Press the tab's leading edge: a narrow tab's close button sits just right of it.
+      await page.mouse.move(box.x + 6, box.y + box.height / 2);
       await page.mouse.down();
       await page.mouse.move(box.x + 40, box.y + 40, { steps: 4 });
       await page.mouse.move(target.x + target.width - 20, target.y + target.height / 2, { steps: 8 });

@@ -139,7 +139,7 @@ export function TabStrip({ pane, last }: { pane: number; last: boolean }) {
     const el = strip.current;
     if (!el || typeof ResizeObserver !== 'function') return;
     const measure = () => {
-      const buttons = el.querySelector<HTMLElement>('.strip-buttons')?.offsetWidth ?? 0;
+      const buttons = (el.querySelector<HTMLElement>('.strip-buttons')?.offsetWidth ?? 0) + (el.querySelector<HTMLElement>('.page-nav')?.offsetWidth ?? 0);
       const style = getComputedStyle(el);
       const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
       setAvailable(Math.max(28, el.clientWidth - padding - buttons - 8));
