@@ -143,6 +143,13 @@ describe('product.record.title', () => {
     expect(rec(state, 'note:ana').title).toBe('Ana Novak');
   });
 
+  it('takes the typed name as the base of the next rename, though the stored one has its blanks collapsed', () => {
+    const first = execute(base, call('product.record.title', { id: 'note:ana', base: 'Ana', title: 'Ana  Novak' }), options);
+    expect(rec(first.state, 'note:ana').title).toBe('Ana Novak');
+    const second = execute(first.state, call('product.record.title', { id: 'note:ana', base: 'Ana  Novak', title: 'Ana Novak Jr' }), options);
+    expect(rec(second.state, 'note:ana').title).toBe('Ana Novak Jr');
+  });
+
   it('changes nothing for the same title', () => {
     const { state, result } = execute(base, call('product.record.title', { id: 'note:ana', base: 'Ana', title: 'Ana ' }), options);
     expect(state).toBe(base);

@@ -9,7 +9,7 @@ import { isBirthday } from '../records/person';
 import { DETAILS_PROPERTY_ID } from '../records/properties';
 import type { ContactDetails, ItemRec, MultiValue, NoteProperty, Rec, WorkspaceState } from '../types';
 import { nextProperties, storeProperties } from './noteProperties';
-import { argId, defineOp, OpError, type Args, type OpContext, type ReadContext } from './types';
+import { argId, cleanName, defineOp, OpError, type Args, type OpContext, type ReadContext } from './types';
 
 // ---------------------------------------------------------------- shared
 
@@ -197,7 +197,9 @@ export const productRecordTitle = defineOp<{ id: string; title: string }>({
   ids: [],
   check(ctx, args) {
     const note = mustContact(ctx, args);
-    if (noteTitle(note) !== args.base) {
+    // A rename stores the title with runs of blanks made one, while the editor
+    // keeps what was typed as its base; both read alike is no conflict.
+    if (typeof args.base !== 'string' || cleanName(noteTitle(note)) !== cleanName(args.base)) {
       throw new OpError('conflict', 'This title changed in another window. Your draft is still here.');
     }
     const title = typeof args.title === 'string' ? args.title.trim() : '';
