@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { decodeBase64, encodeBase64, encodeTable } from './base64';
+import { BASE64_PATTERN, decodeBase64, decodeCheckedBase64, encodeBase64, encodeTable, isBase64 } from './base64';
 
 describe('base64', () => {
   it('agrees with the platform encoder on every length and byte value', () => {
@@ -23,5 +23,21 @@ describe('base64', () => {
     ['non-ASCII character', 'QUJ\u0144'],
   ])('refuses %s', (_, text) => {
     expect(decodeBase64(text)).toBeNull();
+  });
+
+  it('isBase64 agrees with the envelope pattern on every short text over a tricky alphabet', () => {
+    const letters = ['A', '/', '=', '-', '\n'];
+    const texts = [''];
+    for (const text of texts) if (text.length < 6) texts.push(...letters.map((c) => text + c));
+    for (const text of texts) expect(isBase64(text), JSON.stringify(text)).toBe(BASE64_PATTERN.test(text));
+  });
+
+  it('decodes checked text like the full decoder', () => {
+    for (let n = 0; n < 40; n++) {
+      const bytes = new Uint8Array(n).map((_, i) => (i * 31 + 7) & 255);
+      const text = encodeBase64(bytes);
+      expect(decodeCheckedBase64(text)).toEqual(decodeBase64(text));
+    }
+    expect(decodeCheckedBase64('QUJD=')).toBeNull();
   });
 });

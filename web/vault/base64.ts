@@ -18,7 +18,9 @@ const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 const DECODE = new Int16Array(256).fill(-1);
 for (let i = 0; i < 64; i++) DECODE[ALPHABET.charCodeAt(i)] = i;
 
-const ascii = new TextDecoder('latin1');
+// The encoded bytes are ASCII, which reads the same as UTF-8; engines take a
+// fast path for ASCII in their UTF-8 decoder that their Latin-1 one lacks.
+const ascii = new TextDecoder();
 
 interface NativeBase64 {
   toBase64?: (this: Uint8Array) => string;
@@ -75,6 +77,19 @@ export function encodeTable(bytes: Uint8Array): string {
 /** Matches the shape the envelope accepts; stricter checks follow in decodeBase64. */
 export const BASE64_PATTERN = /^[A-Za-z0-9+/]+={0,2}$/;
 
+/**
+ * BASE64_PATTERN.test(text), in one quick scan: the anchored pattern walks a
+ * ciphertext of tens of megabytes several times slower than a search for any
+ * character outside the alphabet.
+ */
+export function isBase64(text: string): boolean {
+  if (text.length === 0 || /[^A-Za-z0-9+/=]/.test(text)) return false;
+  const pad = text.indexOf('=');
+  if (pad < 0) return true;
+  const tail = text.length - pad;
+  return pad > 0 && (tail === 1 || (tail === 2 && text.charCodeAt(pad + 1) === PAD));
+}
+
 interface NativeBase64Decoder {
   fromBase64?: (text: string, options: { lastChunkHandling: 'strict' }) => Uint8Array;
 }
@@ -90,6 +105,17 @@ export function decodeBase64(text: string): Uint8Array | null {
     }
   }
   return decodeTable(text);
+}
+
+/** Decodes text that already passed isBase64 (a parsed envelope's field) without scanning it again. */
+export function decodeCheckedBase64(text: string): Uint8Array | null {
+  if (!nativeDecode) return decodeTable(text);
+  if (text.length % 4 !== 0) return null;
+  try {
+    return nativeDecode(text, { lastChunkHandling: 'strict' });
+  } catch {
+    return null;
+  }
 }
 
 /** The portable decoder, for engines without a native one. */

@@ -26,6 +26,10 @@ describe('parseEnvelope', () => {
     expect(text).toBe(JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext }));
     const odd = { ...sealed, app: 'ro"vi\\vi' };
     expect(serializeEnvelope(odd)).toBe(JSON.stringify({ version, app: odd.app, kdf, iterations, salt, iv, ciphertext }));
+    // Only the encryptor's own ciphertext is joined in unscanned, and it cannot be changed afterwards.
+    const quoted = { ...sealed, ciphertext: 'AB"}C' };
+    expect(serializeEnvelope(quoted)).toBe(JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext: 'AB"}C' }));
+    expect(() => Object.assign(sealed, { ciphertext: 'AB"}C' })).toThrow(TypeError);
   });
 
   it.each([

@@ -1,7 +1,7 @@
 // The encrypted form of the workspace document (also the backup file), its
 // key derivation and its authenticated encryption, all through Web Crypto.
 
-import { BASE64_PATTERN, decodeBase64, encodeBase64 } from './base64';
+import { BASE64_PATTERN, decodeBase64, decodeCheckedBase64, encodeBase64, isBase64 } from './base64';
 import {
   FORMAT_TAG, ITERATIONS, KDF, MAX_ENVELOPE_CHARS, MAX_PASSPHRASE, MAX_PLAINTEXT_BYTES, MIN_PASSPHRASE,
 } from './format';
@@ -46,7 +46,7 @@ export function parseEnvelope(text: string, kind: string): VaultEnvelope {
   }
   if (Object.keys(value).sort().join(',') !== ENVELOPE_KEYS) throw new Error('Unexpected backup fields');
   const fields = [value.salt, value.iv, value.ciphertext];
-  if (!fields.every((field) => typeof field === 'string' && BASE64_PATTERN.test(field))) {
+  if (!fields.every((field) => typeof field === 'string' && isBase64(field))) {
     throw new Error('Invalid encrypted vault');
   }
   // The ciphertext may be tens of megabytes: its length is worked out from the text, and it is decoded once, when decrypted.
@@ -64,16 +64,20 @@ function decodedLength(text: string): number {
   return (text.length / 4) * 3 - pad;
 }
 
+// Envelopes encryptText made (frozen): their ciphertext is its own encoder's output.
+const sealedHere = new WeakSet<VaultEnvelope>();
+
 /**
  * The envelope's JSON text with its keys in the stored order; exactly what
  * JSON.stringify gives. The Base64 fields need no escaping, so the large
- * ciphertext is joined in as it is instead of being scanned again.
+ * ciphertext is joined in as it is instead of being stringified again; it is
+ * scanned first only when it did not come from encryptText.
  */
 export function serializeEnvelope(envelope: VaultEnvelope): string {
   const { version, app, kdf, iterations, salt, iv, ciphertext } = envelope;
-  if (![salt, iv].every((field) => BASE64_PATTERN.test(field)) || !isBase64Text(ciphertext)) {
-    return JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext });
-  }
+  const plain =
+    [salt, iv].every((field) => BASE64_PATTERN.test(field)) && (sealedHere.has(envelope) || isBase64Text(ciphertext));
+  if (!plain) return JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext });
   const head = JSON.stringify({ version, app, kdf, iterations, salt, iv });
   return `${head.slice(0, -1)},"ciphertext":"${ciphertext}"}`;
 }
@@ -138,7 +142,7 @@ export async function encryptText(json: string | Uint8Array, { key, salt }: Vaul
     key,
     plain as Uint8Array<ArrayBuffer>,
   );
-  return {
+  const envelope: VaultEnvelope = Object.freeze({
     version: 1,
     app: kind,
     kdf: KDF,
@@ -146,13 +150,16 @@ export async function encryptText(json: string | Uint8Array, { key, salt }: Vaul
     salt,
     iv: encodeBase64(iv),
     ciphertext: encodeBase64(new Uint8Array(sealed)),
-  };
+  });
+  sealedHere.add(envelope);
+  return envelope;
 }
 
-/** Decrypts an envelope to its JSON text; a wrong key or any tampering fails. */
+/** Decrypts a parsed (or freshly sealed) envelope to its JSON text; a wrong key or any tampering fails. */
 export async function decryptText(envelope: VaultEnvelope, key: CryptoKey): Promise<string> {
   const iv = decodeBase64(envelope.iv);
-  const sealed = decodeBase64(envelope.ciphertext);
+  // The envelope came from parseEnvelope or encryptText: its ciphertext is Base64 already.
+  const sealed = decodeCheckedBase64(envelope.ciphertext);
   if (!iv || !sealed) throw new Error('Invalid encrypted vault');
   const plain = await crypto.subtle.decrypt(
     { name: 'AES-GCM', iv: iv as Uint8Array<ArrayBuffer>, additionalData: additionalData(envelope.app, envelope.salt) },
