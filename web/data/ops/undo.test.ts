@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ItemRec, Reminder } from '../types';
 import { Session, inbox, note, stateOf, todo } from './executor.fixture';
-import { OpError } from './types';
+import { OpError, type Args } from './types';
 
 const LATER = '2026-03-10T10:00:00';
 const UNDO_AT = '2026-03-10T11:00:00';
@@ -198,5 +198,29 @@ describe('undo', () => {
     const result = s.run('undo', { txId: edit.txId }, UNDO_AT);
     expect(s.state.bodies.get('note:a')).toBe('Rewritten');
     expect(result.toast!.text).toBe('Undone · 1 field changed since; kept');
+  });
+});
+
+describe('undo of a plan after the todo was planned again', () => {
+  const PLANNED = { start: '2026-03-12T11:00:00', end: '2026-03-12T11:30:00', allDay: false, source: 'zumo' };
+  it.each<[string, Args[], unknown, unknown]>([
+    ['a time set, then moved: the newer time stays, the old day does not come back', [
+      { id: 'todo:t', day: '2026-03-12', time: '10:00' },
+      { id: 'todo:t', day: '2026-03-12', time: '11:00' },
+    ], { status: 'todo', done: null, duration: 30 }, PLANNED],
+    ['a time cleared, then the day moved: the newer day stays, the old time does not come back', [
+      { id: 'todo:t', day: '2026-03-12', time: null },
+      { id: 'todo:t', day: '2026-03-14', time: null },
+    ], { status: 'todo', done: null, day: '2026-03-14', duration: 30 }, undefined],
+  ])('%s', (_, [first, second], task, time) => {
+    const start = todo('todo:t', 'Pay', { day: '2026-03-12' });
+    const timed = { ...start, task: { status: 'todo', done: null, duration: 30 }, time: { ...PLANNED, start: '2026-03-12T10:00:00', end: '2026-03-12T10:30:00' } };
+    const s = new Session(stateOf([inbox, (first!.time === null ? timed : start) as ItemRec]));
+    const plan = s.run('todo.plan', first!);
+    s.run('todo.plan', second!, LATER);
+    const result = s.run('undo', { txId: plan.txId }, UNDO_AT);
+    expect(rec(s, 'todo:t')!.task).toEqual(task);
+    expect(rec(s, 'todo:t')!.time).toEqual(time);
+    expect(result.toast!.text).toMatch(/ · 2 fields changed since; kept$/);
   });
 });

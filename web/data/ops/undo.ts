@@ -141,6 +141,35 @@ export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
   return { value, changed, skipped };
 }
 
+// A replay must not leave an item with both a clock time and a task day (a
+// plan undone after the todo was planned again): the half the replay would
+// bring back yields to the half changed since, and counts as kept.
+function settleTimeAndDay(current: Rec, merged: Merge): Merge {
+  const holdsBoth = (value: Fields) =>
+    isPlainObject(value.time) && isPlainObject(value.task) && value.task.day != null;
+  if (current.type !== 'item' || !holdsBoth(merged.value)) return merged;
+  const value: Fields = { ...merged.value };
+  let skipped = merged.skipped;
+  const task = value.task as Fields;
+  const currentTask: Fields = isPlainObject(current.task) ? current.task : {};
+  if (!deepEqual(task.day, currentTask.day)) {
+    // The time stays, and with it the duration it was planned with.
+    const settled: Fields = { ...task };
+    for (const key of ['day', 'duration']) {
+      if (currentTask[key] === undefined) delete settled[key];
+      else settled[key] = currentTask[key];
+    }
+    value.task = settled;
+    skipped++;
+  }
+  if (holdsBoth(value) && !deepEqual(value.time, current.time)) {
+    if (current.time === undefined) delete value.time;
+    else value.time = current.time;
+    skipped++;
+  }
+  return { value, changed: !sameApartFromStamps(value as Rec, current), skipped };
+}
+
 // Stamps move with every replay too, so they do not tell whether the user changed a record.
 function sameApartFromStamps(a: Rec, b: Rec): boolean {
   return deepEqual({ ...a, updated: '', updatedBy: '' }, { ...b, updated: '', updatedBy: '' });
@@ -195,7 +224,7 @@ export function planReplay(ctx: OpContext, changes: readonly Change[], direction
     } else if (!current) {
       skipped++;
     } else {
-      const merged = mergeRecord(current, expectedRec, targetRec);
+      const merged = settleTimeAndDay(current, mergeRecord(current, expectedRec, targetRec));
       skipped += merged.skipped;
       if (merged.changed) {
         recPlans.set(change.id, {
