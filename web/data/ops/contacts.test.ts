@@ -83,7 +83,7 @@ describe('product.record.details', () => {
 });
 
 describe('product.record.create', () => {
-  const args = { id: 'note:6f1c', title: '  Ana Novak ', body: 'Met at the lake', details };
+  const args = { id: 'note:6f1c', title: '  Ana \t Novak ', body: 'Met at the lake', details };
 
   it('creates the contact with its text and details in the inbox', () => {
     const { state, result } = run('product.record.create', args);

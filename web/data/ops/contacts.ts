@@ -84,7 +84,8 @@ export function planContact(ctx: ReadContext, args: Args, details: ContactDetail
   if (!folder || folder.type !== 'folder' || folder.tree !== 'notes') {
     throw new OpError('invalid', 'Choose a valid folder', 'folder');
   }
-  const title = typeof args.title === 'string' ? args.title.trim() : '';
+  // Named as a rename would name it: runs of blanks become one.
+  const title = typeof args.title === 'string' ? cleanName(args.title) : '';
   if (title.length < 1 || title.length > 200) throw new OpError('invalid', 'Add a title of up to 200 characters', 'title');
   const id = argId(args);
   if (!NOTE_ID.test(id)) throw new OpError('invalid', 'Bad id', 'id');
