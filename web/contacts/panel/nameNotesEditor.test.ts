@@ -75,6 +75,16 @@ describe('name and notes autosave', () => {
     expect(registry.recoverable.value.map((entry) => entry.title)).toEqual([NAME_NOTES_TITLE]);
   });
 
+  it('drops a refusal once the name is typed back to the stored one', async () => {
+    const { ports, calls } = fakePorts();
+    const editor = new NameNotesEditor('note:ana', ports);
+    editor.input('name', ' ');
+    await expect(editor.save()).rejects.toThrow('Give this contact a name');
+    editor.input('name', 'Ana');
+    await editor.save();
+    expect([editor.error.value, editor.status.value, calls]).toEqual(['', SAVED, []]);
+  });
+
   it('takes changes from elsewhere while clean, and Discard drops a draft for them', async () => {
     const { ports } = fakePorts();
     const editor = new NameNotesEditor('note:ana', ports);

@@ -73,7 +73,11 @@ export class NameNotesEditor {
   }
 
   private async saveOnce(): Promise<void> {
-    if (!this.dirty()) return;
+    if (!this.dirty()) {
+      // Typed back to what is stored: an earlier refusal no longer applies.
+      if (this.error.peek() || this.status.peek() === UNSAVED) this.settle();
+      return;
+    }
     this.error.value = '';
     const name = this.name.peek();
     const notes = this.notes.peek();
@@ -98,6 +102,14 @@ export class NameNotesEditor {
       this.saving.value = false;
     }
     this.status.value = this.dirty() ? UNSAVED : SAVED;
+    this.handle?.changed();
+  }
+
+  private settle(): void {
+    batch(() => {
+      this.error.value = '';
+      this.status.value = SAVED;
+    });
     this.handle?.changed();
   }
 
