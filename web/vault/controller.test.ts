@@ -209,6 +209,27 @@ describe('opening', () => {
     expect((await stored(p.factory)).current).toBeNull();
   });
 
+  it('never writes a new vault over a stored value that is not an envelope string', async () => {
+    const factory = new IDBFactory();
+    const store = await VaultStore.open('kesto-people-v1', factory);
+    const damaged = () =>
+      new Promise<unknown>((done) => {
+        const get = store['db'].transaction('vault').objectStore('vault').get('current');
+        get.onsuccess = () => done(get.result);
+      });
+    await new Promise((done) => {
+      const tx = store['db'].transaction('vault', 'readwrite');
+      tx.objectStore('vault').put({ broken: true }, 'current');
+      tx.oncomplete = done;
+    });
+    const p = page(factory);
+    await p.controller.start();
+    expect(p.controller.unlocked.value).toBe(false);
+    expect(p.controller.error.value).toBe('Cannot read your local vault. Storage may be unavailable.');
+    expect(await damaged()).toEqual({ broken: true });
+    store.close();
+  });
+
   it('reports unreadable storage on the lock screen', async () => {
     const p = page(new IDBFactory(), { openStore: () => Promise.reject(new Error('Cannot open local storage')) });
     await p.controller.start();

@@ -11,6 +11,22 @@ async function access(): Promise<DeviceAccess> {
   return { key, salt: 'c2FsdA==' };
 }
 
+function putRaw(factory: IDBFactory, key: string, value: unknown): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const open = factory.open('kesto-people-v1', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('vault');
+    open.onsuccess = () => {
+      const tx = open.result.transaction('vault', 'readwrite');
+      tx.objectStore('vault').put(value, key);
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  });
+}
+
 function raw(factory: IDBFactory, key: string): Promise<unknown> {
   return new Promise((resolve, reject) => {
     const open = factory.open('kesto-people-v1', 1);
@@ -91,5 +107,20 @@ describe('VaultStore', () => {
       'Save failed. Check free space and export a backup.',
     );
     expect(await store.readCurrent()).toBe('a');
+  });
+
+  it.each([
+    ['an object', { ciphertext: 'x' }],
+    ['a number', 42],
+    ['null', null],
+  ])('treats %s under "current" as damage: unreadable, and never written over', async (_, value) => {
+    const factory = new IDBFactory();
+    await putRaw(factory, 'current', value);
+    const store = await fresh(factory);
+    await expect(store.readCurrent()).rejects.toThrow('Cannot read local storage');
+    await expect(store.writeCurrent(null, 'new vault', null, await access())).rejects.toThrow(CHANGED_ELSEWHERE);
+    await expect(store.setDeviceAccess(null, await access())).rejects.toThrow('The vault changed. Reopen it and try again.');
+    expect(await raw(factory, 'current')).toEqual(value);
+    expect(await raw(factory, 'device-access')).toBeUndefined();
   });
 });

@@ -60,7 +60,14 @@ function transact<T>(
       }
     };
     let result: (() => T) | null = null;
-    tx.oncomplete = () => (result ? resolve(result()) : reject(new Error(reason)));
+    tx.oncomplete = () => {
+      try {
+        if (result) resolve(result());
+        else reject(new Error(reason));
+      } catch (error) {
+        reject(error instanceof Error ? error : new Error(failure));
+      }
+    };
     tx.onabort = () => reject(new Error(reason));
     // An error event is followed by abort; keep it from reaching the window as unhandled.
     tx.onerror = (event) => event.preventDefault();
@@ -70,6 +77,11 @@ function transact<T>(
       fail(failure);
     }
   });
+}
+
+/** Whether the stored "current" value is `expected` (null: absent); a value that is not a string matches nothing. */
+function matches(value: unknown, expected: string | null): boolean {
+  return value === undefined ? expected === null : typeof value === 'string' && value === expected;
 }
 
 function isDeviceAccess(value: unknown): value is DeviceAccess {
@@ -90,9 +102,16 @@ export class VaultStore {
   }
 
   readCurrent(): Promise<string | null> {
-    return transact(this.db, 'readonly', 'Cannot read local storage', (store) => {
+    const failure = 'Cannot read local storage';
+    return transact(this.db, 'readonly', failure, (store) => {
       const request = store.get(KEY_CURRENT);
-      return () => (typeof request.result === 'string' ? request.result : null);
+      return () => {
+        const value: unknown = request.result;
+        if (value === undefined) return null;
+        // Anything but a string is damage, not an empty vault: a new vault must never be written over it.
+        if (typeof value !== 'string') throw new Error(failure);
+        return value;
+      };
     });
   }
 
@@ -122,8 +141,7 @@ export class VaultStore {
     return transact(this.db, 'readwrite', SAVE_FAILED, (store, _tx, fail) => {
       const read = store.get(KEY_CURRENT);
       read.onsuccess = () => {
-        const found = typeof read.result === 'string' ? read.result : null;
-        if (found !== expected) fail(CHANGED_ELSEWHERE);
+        if (!matches(read.result, expected)) fail(CHANGED_ELSEWHERE);
       };
       store.put(next, KEY_CURRENT);
       if (access === null) store.delete(KEY_DEVICE_ACCESS);
@@ -148,8 +166,7 @@ export class VaultStore {
     return transact(this.db, 'readwrite', message, (store, _tx, fail) => {
       const read = store.get(KEY_CURRENT);
       read.onsuccess = () => {
-        const found = typeof read.result === 'string' ? read.result : null;
-        if (found !== expected) fail(message);
+        if (!matches(read.result, expected)) fail(message);
       };
       if (access) store.put(access, KEY_DEVICE_ACCESS);
       else store.delete(KEY_DEVICE_ACCESS);
