@@ -95,13 +95,18 @@ describe('todo.add', () => {
     ['a bad day', { id: 'todo:a', text: 'x', fields: { day: '2026-02-30' } }, 'Bad day', 'invalid'],
     ['a bad status', { id: 'todo:a', text: 'x', fields: { status: 'later' } }, 'Bad status', 'invalid'],
     ['a project that is a place', { id: 'todo:a', text: 'x', fields: { project: 'place:cottage' } }, 'Pick a project', 'invalid'],
+    ['a context that is gone', { id: 'todo:a', text: 'x', fields: { context: 'place:gone' } }, 'Linked record not found', 'invalid'],
+    ['a context that is a person', { id: 'todo:a', text: 'x', fields: { context: 'person:alex' } },
+      'A context is a project or a place', 'invalid'],
+    ['a person who is gone', { id: 'todo:a', text: 'x', fields: { people: ['person:gone'] } }, 'Linked record not found', 'invalid'],
+    ['a person who is a project', { id: 'todo:a', text: 'x', fields: { people: ['project:home'] } }, "That can't be the rovivi", 'invalid'],
     ['a bad time', { id: 'todo:a', text: 'x', fields: { time: '25:00' } }, 'Bad time', 'invalid'],
     ['a bad duration', { id: 'todo:a', text: 'x', fields: { duration: 0 } }, 'Bad duration', 'invalid'],
     ['a reminder with a fractional offset', { id: 'todo:a', text: 'x', fields: { reminder: { offset: -1.5 } } }, 'Bad reminder', 'invalid'],
     ['two projects', { id: 'todo:a', text: 'x #home', fields: { project: 'project:work' } },
       'A todo has one project, and its context names another one. Pick one of them.', 'invalid'],
   ])('refuses %s', (_label, args, message, code) => {
-    expect(refusal([inbox, home, work, cottage], 'todo.add', args)).toMatchObject({ message, code });
+    expect(refusal([inbox, home, work, cottage, alex], 'todo.add', args)).toMatchObject({ message, code });
   });
 });
 

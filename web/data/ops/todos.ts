@@ -137,6 +137,10 @@ function mustRecordOfType(ctx: ReadContext, id: unknown, types: readonly string[
   return rec && types.includes(rec.type) ? rec : undefined;
 }
 
+function linked(ctx: ReadContext, id: unknown): boolean {
+  return typeof id === 'string' && ctx.get(ctx.resolveId(id)) !== undefined;
+}
+
 function reminderValue(value: unknown): TodoView['reminder'] | undefined {
   if (value === undefined || value === null) return undefined;
   if (isObject(value)) {
@@ -189,14 +193,17 @@ export const todoAdd = defineOp<AddPlan>({
     if (repeat !== undefined && repeat !== null && !isRepeat(repeat)) {
       throw new OpError('invalid', 'Choose one of daily, weekly, monthly, yearly', 'repeat');
     }
+    // Context and people follow the link rules: a gone record is named as gone, not as the wrong kind.
     let context: string | undefined;
     if (values.context !== undefined && values.context !== null) {
+      if (!linked(ctx, values.context)) throw new OpError('invalid', 'Linked record not found', 'context');
       const rec = mustRecordOfType(ctx, values.context, ['project', 'place']);
       if (!rec) throw new OpError('invalid', 'A context is a project or a place', 'context');
       context = rec.id;
     }
     const people: string[] = [];
     for (const person of values.people as unknown[]) {
+      if (!linked(ctx, person)) throw new OpError('invalid', 'Linked record not found', 'people');
       const rec = mustRecordOfType(ctx, person, ['person']);
       if (!rec) throw new OpError('invalid', "That can't be the rovivi", 'people');
       if (!people.includes(rec.id)) people.push(rec.id);
