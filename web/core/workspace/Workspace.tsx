@@ -14,7 +14,8 @@ import { isNotesRoute } from '../router/route';
 import { Rail, loadRailOrder } from '../rail/Rail';
 import { SettingsPage, type SettingsProps } from '../settings/SettingsPage';
 import { TooltipLayer } from '../ui/tooltip';
-import { loadPrefs, noteOf, pref, routeOf, state } from './data';
+import { flush, loadPrefs, noteOf, pref, routeOf, state } from './data';
+import { errorToast } from '../overlays/toasts';
 import { handTitlebar } from './desktop';
 import { Details } from './Details';
 import { cycleRegion } from './focusRegions';
@@ -59,7 +60,14 @@ const parentLocation = computed<string | undefined>(() => {
 const canGoBack = computed(() => settingsOpen.value || parentLocation.value !== undefined);
 
 async function titlebarBack(): Promise<void> {
-  if (!(await flushed())) return;
+  // The title bar has no alert line of its own: a failed save is told in a toast.
+  try {
+    await flush();
+  } catch (error) {
+    errorToast(error);
+    return;
+  }
+  workspaceError.value = '';
   if (settingsOpen.peek()) return closeSettings();
   const parent = parentLocation.peek();
   if (parent) {
