@@ -201,7 +201,18 @@ describe('undo', () => {
   });
 });
 
-describe('undo of a plan after the todo was planned again', () => {
+describe('undo leaves an item whole', () => {
+  it('keeps the task of a todo made from a note whose text was removed since', () => {
+    const s = new Session(stateOf([inbox, note('note:a', 'Plan')], { 'note:a': '# Plan\n\n' }));
+    const made = s.run('task.set', { id: 'note:a', day: '2026-03-12' });
+    s.run('item.removeFacet', { id: 'note:a', facet: 'body' }, LATER);
+    const before = s.state;
+    const result = s.run('undo', { txId: made.txId }, UNDO_AT);
+    expect(s.state).toBe(before);
+    expect(result.toast!.text).toBe('Undone: Made Plan a todo · 1 field changed since; kept');
+  });
+
+
   const PLANNED = { start: '2026-03-12T11:00:00', end: '2026-03-12T11:30:00', allDay: false, source: 'zumo' };
   it.each<[string, Args[], unknown, unknown]>([
     ['a time set, then moved: the newer time stays, the old day does not come back', [

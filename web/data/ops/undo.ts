@@ -4,6 +4,7 @@
 // from; a value changed since is kept and counted as skipped.
 
 import { deepEqual } from '../model/equal';
+import { hasFacet } from '../records/item';
 import type { Change, Rec, Reminder } from '../types';
 import { OpError, defineOp, type OpContext, type OpResult } from './types';
 
@@ -141,15 +142,29 @@ export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
   return { value, changed, skipped };
 }
 
-// A replay must not leave an item with both a clock time and a task day (a
-// plan undone after the todo was planned again): the half the replay would
-// bring back yields to the half changed since, and counts as kept.
-function settleTimeAndDay(current: Rec, merged: Merge): Merge {
-  const holdsBoth = (value: Fields) =>
-    isPlainObject(value.time) && isPlainObject(value.task) && value.task.day != null;
-  if (current.type !== 'item' || !holdsBoth(merged.value)) return merged;
+const LIVING_FACETS = ['body', 'task', 'time', 'reminders'] as const;
+
+// A replay must leave an item whole. With none of body, task, time and
+// reminders left (a todo made of a note whose text was removed since), the
+// facets it has now stay. With both a clock time and a task day (a plan undone
+// after the todo was planned again), the half the replay would bring back
+// yields to the half changed since. Either counts as kept.
+function settleItem(current: Rec, merged: Merge): Merge {
+  if (current.type !== 'item') return merged;
   const value: Fields = { ...merged.value };
   let skipped = merged.skipped;
+  if (!LIVING_FACETS.some((facet) => hasFacet(value as Rec, facet))) {
+    for (const facet of LIVING_FACETS) {
+      if (!hasFacet(current, facet)) continue;
+      value[facet] = current[facet];
+      skipped++;
+    }
+  }
+  const holdsBoth = (fields: Fields) =>
+    isPlainObject(fields.time) && isPlainObject(fields.task) && fields.task.day != null;
+  if (!holdsBoth(value)) {
+    return skipped === merged.skipped ? merged : { value, changed: !sameApartFromStamps(value as Rec, current), skipped };
+  }
   const task = value.task as Fields;
   const currentTask: Fields = isPlainObject(current.task) ? current.task : {};
   if (!deepEqual(task.day, currentTask.day)) {
@@ -224,7 +239,7 @@ export function planReplay(ctx: OpContext, changes: readonly Change[], direction
     } else if (!current) {
       skipped++;
     } else {
-      const merged = settleTimeAndDay(current, mergeRecord(current, expectedRec, targetRec));
+      const merged = settleItem(current, mergeRecord(current, expectedRec, targetRec));
       skipped += merged.skipped;
       if (merged.changed) {
         recPlans.set(change.id, {
