@@ -116,12 +116,11 @@ describe('parseDuration', () => {
     ['2D', 2880],
     ['30 min', 30],
     ['45m', 45],
-    ['0.5m', 1], // rounds to a whole minute
   ])('%j is %i minutes', (text, minutes) => {
     expect(parseDuration(text)).toBe(minutes);
   });
 
-  it.each(['0m', '0.001h', '0,4 min', '1 parsec', '10', 'h', '1h 30m'])('%j is not a duration', (text) => {
+  it.each(['0m', '0.001h', '0,4 min', '0.5m', '0,99 min', '1 parsec', '10', 'h', '1h 30m'])('%j is not a duration', (text) => {
     expect(parseDuration(text)).toBeUndefined();
   });
 });

@@ -12,9 +12,11 @@ export interface ParsedDuration {
 }
 
 function toMinutes(number: string, perUnit: number): number | undefined {
-  const minutes = Math.round(Number(number.replace(',', '.')) * perUnit);
-  // Something that rounds to no time at all is not a duration.
-  return Number.isSafeInteger(minutes) && minutes >= 1 ? minutes : undefined;
+  const exact = Number(number.replace(',', '.')) * perUnit;
+  // Less than a minute is not a duration, even where it would round up to one.
+  if (!(exact >= 1)) return undefined;
+  const minutes = Math.round(exact);
+  return Number.isSafeInteger(minutes) ? minutes : undefined;
 }
 
 /** The duration at the start of `words` (one word with its unit, or a number and a unit word). */
