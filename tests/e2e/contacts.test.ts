@@ -74,6 +74,18 @@ describe('the contact overview', () => {
     expect(await page.locator('.contact-row-subtitle').first().textContent()).toBe('ana@example.com');
   });
 
+  test('a created contact, and one opened from the list, shows in the details sidebar beside the list', async () => {
+    await createContact(page, { name: 'Nina', fields: { Group: 'Choir' } });
+    await page.waitForURL(/#\/notes\/nina/);
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    await expect.poll(() => details.getByLabel('Name', { exact: true }).inputValue()).toBe('Nina');
+    await details.getByRole('button', { name: 'Close note details' }).click();
+    await openApp(page, served.url);
+    await page.locator('.contact-row-main', { hasText: 'Nina' }).click();
+    await expect.poll(() => details.getByLabel('Group', { exact: true }).inputValue()).toBe('Choir');
+    expect(await rowTitles(page)).toEqual(['Nina']);
+  });
+
   test('a draft with only notes asks for a title and keeps the draft', async () => {
     await createContact(page, { notes: 'Met at the market' });
     const panel = page.getByRole('complementary', { name: 'New contact' });

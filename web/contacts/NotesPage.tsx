@@ -1,6 +1,7 @@
 // The notes page of this edition, as the shell's panes load it: the contact
 // overview, or one contact full width (`view=pane`, or a secondary pane).
 
+import { router } from '../core/router';
 import { detailsOpen } from '../core/workspace/store';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
@@ -26,10 +27,13 @@ export function folderIdOf(state: WorkspaceState, slug: string | undefined): str
   return null;
 }
 
+// The details sidebar and the new-contact panel take turns beside the list.
+let panelShown = false;
 let reopenDetails = false;
 
 /** The details sidebar steps aside while the new-contact panel shows, and comes back after. */
 export function detailsBesidePanel(visible: boolean, details = detailsOpen): void {
+  panelShown = visible;
   if (visible) {
     if (!details.peek()) return;
     reopenDetails = true;
@@ -38,6 +42,17 @@ export function detailsBesidePanel(visible: boolean, details = detailsOpen): voi
     reopenDetails = false;
     details.value = true;
   }
+}
+
+/** A contact opened from the overview shows in the details sidebar, once the new-contact panel is out of the way. */
+export function showContactDetails(details = detailsOpen): void {
+  if (panelShown) reopenDetails = true;
+  else details.value = true;
+}
+
+function showContact(to: string): void {
+  router.go(to);
+  showContactDetails();
 }
 
 export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
@@ -53,7 +68,7 @@ export default function NotesPage({ params = {}, query, note, pane }: NotesPageP
   return (
     <div class="contacts-page">
       <UnsavedWorkSection />
-      <ContactOverview key={folder ?? 'all'} folder={folder} activeId={note} onPanel={(visible) => detailsBesidePanel(visible)} />
+      <ContactOverview key={folder ?? 'all'} folder={folder} activeId={note} navigate={showContact} onPanel={(visible) => detailsBesidePanel(visible)} />
     </div>
   );
 }

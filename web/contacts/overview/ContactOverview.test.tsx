@@ -12,7 +12,7 @@ import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
 import { signal } from '@preact/signals';
-import { detailsBesidePanel } from '../NotesPage';
+import { detailsBesidePanel, showContactDetails } from '../NotesPage';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
@@ -221,14 +221,19 @@ describe('the new-contact panel in a pane', () => {
 });
 
 describe('the details sidebar beside the new-contact panel', () => {
-  it.each([
-    ['an open sidebar steps aside and comes back', true, [false, true]],
-    ['a closed sidebar stays closed', false, [false, false]],
-  ])('%s', (_name, open, expected) => {
+  type Step = 'panel' | 'no panel' | 'open contact';
+  it.each<[string, boolean, Step[], boolean[]]>([
+    ['an open sidebar steps aside and comes back', true, ['panel', 'no panel'], [false, true]],
+    ['a closed sidebar stays closed', false, ['panel', 'no panel'], [false, false]],
+    ['a contact opened beside the list shows at once', false, ['open contact'], [true]],
+    ['a contact opened while the panel shows waits for it to hide', false, ['panel', 'open contact', 'no panel'], [false, false, true]],
+  ])('%s', (_name, open, steps, expected) => {
     const details = signal(open);
-    detailsBesidePanel(true, details);
-    const during = details.value;
-    detailsBesidePanel(false, details);
-    expect([during, details.value]).toEqual(expected);
+    const seen = steps.map((step) => {
+      if (step === 'open contact') showContactDetails(details);
+      else detailsBesidePanel(step === 'panel', details);
+      return details.value;
+    });
+    expect(seen).toEqual(expected);
   });
 });

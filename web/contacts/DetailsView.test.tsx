@@ -1,0 +1,34 @@
+// @vitest-environment happy-dom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, describe, expect, it } from 'vitest';
+import { router } from '../core/router';
+import { tabs } from '../core/workspace/store';
+import { setState } from '../data/state/app';
+import { buildState } from '../data/state/workspace';
+import type { Rec } from '../data/types';
+import ContactDetailsView from './DetailsView';
+
+const ana = {
+  id: 'note:ana', type: 'item', slug: 'ana', title: 'Ana', aliases: [], archived: null,
+  created: '2026-01-01T00:00:00', createdBy: 'manual', updated: '2026-01-01T00:00:00', updatedBy: 'manual',
+  body: { folder: 'folder:notes-inbox' },
+} as unknown as Rec;
+
+const host = document.createElement('div');
+document.body.append(host);
+afterEach(() => render(null, host));
+
+describe('the contact in the details sidebar', () => {
+  it.each<[string, string, number, boolean]>([
+    ['beside the overview', '#/notes/ana', 0, true],
+    ['while pane 1 shows it full width', '#/notes/ana?view=pane', 0, false],
+    ['while a secondary pane shows it', '#/notes/ana', 1, false],
+  ])('%s: an editable panel only where no other shows', async (_name, hash, active, editable) => {
+    setState(buildState([ana], [['note:ana', '']], 1));
+    router.go(hash);
+    tabs.value = { ...tabs.peek(), active };
+    await act(() => render(<ContactDetailsView note="note:ana" />, host));
+    expect(host.querySelectorAll('aside[aria-label="Contact"] input[aria-label="Name"]').length).toBe(editable ? 1 : 0);
+  });
+});
