@@ -1,12 +1,12 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildState } from '../../data/state/workspace';
 import { setState } from '../../data/state/app';
 import { smallDocument, contact } from '../../data/state/fixtures';
 import { router } from '../router';
-import { tabs } from './store';
+import { addContactPane, paletteOpener, ready, tabs, whenReady } from './store';
 import { emptyModel } from './tabs';
 import { Workspace } from './Workspace';
 
@@ -60,5 +60,36 @@ describe('the workspace', () => {
     await settle();
     expect(tabs.value.override1).toBeUndefined();
     expect(tabs.value.pane1Note).toBe('note:1');
+  });
+});
+
+describe('side panes and readiness', () => {
+  it('"Add contact pane" with no contact in pane 1 and none given opens the search instead', async () => {
+    const search = vi.fn();
+    paletteOpener.value = search;
+    try {
+      await act(() => router.go('#/notes?library=all'));
+      await settle();
+      await act(() => addContactPane());
+      expect(search).toHaveBeenCalledOnce();
+      expect(tabs.value.side).toEqual([]);
+    } finally {
+      paletteOpener.value = undefined;
+    }
+  });
+
+  it('whenReady answers while the workspace runs and gives up after 250 polls once it has ended', async () => {
+    expect(ready.value).toBe(true);
+    await expect(whenReady()).resolves.toBeUndefined();
+    render(null, host);
+    vi.useFakeTimers();
+    try {
+      const waiting = whenReady();
+      const outcome = expect(waiting).rejects.toThrow('The note window could not finish opening');
+      await vi.advanceTimersByTimeAsync(250 * 20 + 20);
+      await outcome;
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

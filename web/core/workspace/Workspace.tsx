@@ -29,7 +29,7 @@ import { Sidebar } from './Sidebar';
 import { paneMenuExtras } from './tabMenus';
 import {
   allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, flushed, focusMode, focusPane, followRoute, helpOpen,
-  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
+  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -181,7 +181,9 @@ function start(): () => void {
   addEventListener('keydown', onKey, true);
   stops.push(() => removeEventListener('keydown', onKey, true));
 
+  ready.value = true;
   return () => {
+    ready.value = false;
     for (const stop of stops.reverse()) stop();
     document.documentElement.removeAttribute('data-kesto-note-workspace');
   };

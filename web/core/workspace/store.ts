@@ -217,6 +217,12 @@ export async function addContactPane(note?: string): Promise<void> {
     workspaceError.value = 'Three contact panes are already open.';
     return;
   }
+  // Nothing to pair with pane 1: let the user find the contact for the new pane.
+  const search = paletteOpener.peek();
+  if (!note && !model.pane1Note && search) {
+    search();
+    return;
+  }
   const chosen = note ?? spareNote(model);
   if (!chosen) {
     workspaceError.value = 'Choose a different note for this pane.';
@@ -336,6 +342,24 @@ export function closeSettings(): void {
   requestAnimationFrame(() => {
     if (back instanceof HTMLElement && back.isConnected) back.focus();
     else document.getElementById('main')?.focus();
+  });
+}
+
+/** Whether the workspace has started; note windows wait for it before showing their note. */
+export const ready = signal(false);
+const READY_POLL_MS = 20;
+const READY_POLLS = 250;
+
+/** Waits for the workspace to be ready, polling every 20 ms up to 250 times. */
+export function whenReady(): Promise<void> {
+  return new Promise((resolve, reject) => {
+    let polls = 0;
+    const check = () => {
+      if (ready.peek()) return resolve();
+      if (++polls > READY_POLLS) return reject(new Error('The note window could not finish opening'));
+      setTimeout(check, READY_POLL_MS);
+    };
+    check();
   });
 }
 
