@@ -7,7 +7,7 @@ import { memo } from '../memo';
 import { normalise } from '../model/text';
 import { bodyTitle, itemsWithFacet, recordsOfType } from '../model/workspace';
 import { parseAmount, parseDay } from '../parse';
-import { kindOfItem } from '../records/item';
+import { hasFacet, kindOfItem } from '../records/item';
 import { SETTINGS_ID } from '../records/settings';
 import type { Rec, SettingsRec, WorkspaceState } from '../types';
 import { cleanName, OpError, type ReadContext } from './types';
@@ -61,9 +61,42 @@ function titleIndex(state: WorkspaceState): ReadonlyMap<string, readonly string[
   });
 }
 
+// The order the index lists owners of one title in: page types, then notes.
+const OWNER_RANK: Readonly<Record<string, number>> = { topic: 0, person: 1, org: 2, place: 3, project: 4 };
+
+function ownerRank(rec: Rec): number | undefined {
+  if (rec.type === 'item') return hasFacet(rec, 'body') ? 5 : undefined;
+  return OWNER_RANK[rec.type];
+}
+
+// One pass over the records, cheaper than building the index for a state
+// that is asked once (most states live for one operation); the same owner
+// as the index would name.
+function scanTitle(state: WorkspaceState, key: string, exceptId: string | undefined): string | undefined {
+  let best: Rec | undefined;
+  let bestRank = Infinity;
+  for (const rec of state.recs.values()) {
+    const rank = ownerRank(rec);
+    if (rank === undefined || rank >= bestRank || rec.id === exceptId || titleKey(rec) !== key) continue;
+    best = rec;
+    bestRank = rank;
+    if (rank === 0) break;
+  }
+  return best?.id;
+}
+
+const lookups = new WeakMap<WorkspaceState, number>();
+
 /** Another page or note whose title normalises like `title`, or none. */
 export function takenBy(state: WorkspaceState, title: string, exceptId?: string): string | undefined {
-  return titleIndex(state).get(normalise(title))?.find((id) => id !== exceptId);
+  const key = normalise(title);
+  if (!key) return undefined;
+  const count = lookups.get(state) ?? 0;
+  if (count === 0) {
+    lookups.set(state, 1);
+    return scanTitle(state, key, exceptId);
+  }
+  return titleIndex(state).get(key)?.find((id) => id !== exceptId);
 }
 
 /** A free title near `title`: "<title> · <folder title>", else "<title> 2", "<title> 3" … */

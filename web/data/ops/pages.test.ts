@@ -4,6 +4,7 @@ import type { FolderRec, ItemRec, Rec } from '../types';
 import { Session, call, inbox, note, person, stateOf, wikiTopics } from './executor.fixture';
 import { execute } from './executor';
 import { OpError, type Args } from './types';
+import { takenBy } from './pageRules';
 
 const SEEDED = '2026-01-01T00:00:00';
 const stamps = { aliases: [], archived: null, created: SEEDED, createdBy: 'manual', updated: SEEDED, updatedBy: 'manual' };
@@ -108,6 +109,25 @@ describe('page.create', () => {
   ])('refuses %s', (_label, extra, args, code, message) => {
     const recs = args.id === 'person:x' && message === 'No folder to put it in' ? [inbox] : [...world(), ...extra];
     expect(refusal(recs, 'page.create', args)).toMatchObject({ code, message });
+  });
+});
+
+describe('the title rule', () => {
+  // A note before the person in the record list, both titled alike: the person is named either way.
+  const recs = (): Rec[] => [note('note:ana', 'ana kos'), ...world(), note('note:x', 'Plan'), topic];
+  const topic = { ...acme, id: 'topic:t', type: 'topic', slug: 't', title: 'Plan', folder: wikiTopics.id } as Rec;
+
+  it.each<[string, string | undefined, string | undefined]>([
+    ['Ana  KOS', undefined, 'person:ana'],
+    ['Ana Kos', 'person:ana', 'note:ana'],
+    ['plan', undefined, 'topic:t'],
+    ['plan', 'topic:t', 'note:x'],
+    ['Nobody', undefined, undefined],
+    [' ', undefined, undefined],
+  ])('finds %j (except %s) on a new state and once its index is built', (title, except, owner) => {
+    const state = stateOf(recs());
+    expect(takenBy(state, title, except)).toBe(owner);
+    expect(takenBy(state, title, except)).toBe(owner);
   });
 });
 
