@@ -2,6 +2,7 @@
 import { signal } from '@preact/signals';
 import { useRef } from 'preact/hooks';
 import type { VaultController } from '../../vault/controller';
+import { IS_APPLE } from '../keys/combo';
 import { contextMenuKey } from '../keys/dispatcher';
 import { openMenu } from '../overlays/menu';
 import { Icon } from '../ui/Icon';
@@ -39,23 +40,27 @@ function store(order: RailOrder, tool: RailTool): void {
   requestAnimationFrame(() => document.querySelector<HTMLElement>(`[data-rail-tool="${tool.id}"]`)?.focus());
 }
 
+/** The accessible form of a shortcut ("Control+Shift+E"; Meta for ⌘ on Apple systems). */
+const modKeys = (rest: string) => `${IS_APPLE ? 'Meta' : 'Control'}+${rest}`;
+
 export function railTools(vault: VaultController | undefined): RailTool[] {
   const panel = (id: 'files' | 'recent' | 'bookmarks') => sidebarVisible.value && sidebarPanel.value === id;
   const dark = vault?.theme.value === 'dark';
   const busy = vault?.busy.value ?? false;
   const prot = vault?.protected.value ?? false;
   return [
-    { id: 'new-tab', label: 'New contact', icon: 'plus', size: 22, hint: 'New contact · Ctrl/⌘ N', run: newContact },
+    { id: 'new-tab', label: 'New contact', icon: 'plus', size: 22, hint: 'New contact · Ctrl/⌘ N', keys: modKeys('N'), run: newContact },
     ...(paletteOpener.value
-      ? [{ id: 'search' as const, label: 'Search contacts and commands', icon: 'search', hint: 'Search contacts and commands · Ctrl/⌘ K', run: paletteOpener.value }]
+      ? [{ id: 'search' as const, label: 'Search contacts and commands', icon: 'search', hint: 'Search contacts and commands · Ctrl/⌘ K', keys: modKeys('K'), run: paletteOpener.value }]
       : []),
-    { id: 'recent', label: 'Recent contacts', icon: 'history', pressed: panel('recent'), expanded: panel('recent'), run: () => choosePanel('recent') },
-    { id: 'bookmarks', label: 'Show bookmarks', icon: 'bookmark', hint: 'Bookmarks', pressed: panel('bookmarks'), expanded: panel('bookmarks'), run: () => choosePanel('bookmarks') },
+    { id: 'recent', label: 'Recent contacts', icon: 'history', keys: modKeys('Shift+R'), pressed: panel('recent'), expanded: panel('recent'), run: () => choosePanel('recent') },
+    { id: 'bookmarks', label: 'Show bookmarks', icon: 'bookmark', hint: 'Bookmarks', keys: modKeys('Shift+B'), pressed: panel('bookmarks'), expanded: panel('bookmarks'), run: () => choosePanel('bookmarks') },
     {
       id: 'files',
       label: 'Contact folders',
       icon: 'folder',
       hint: panel('files') ? 'Hide contact folders' : 'Show contact folders',
+      keys: modKeys('Shift+E'),
       pressed: panel('files'),
       expanded: panel('files'),
       run: () => choosePanel('files'),
@@ -68,12 +73,13 @@ export function railTools(vault: VaultController | undefined): RailTool[] {
       pressed: dark,
       run: () => vault?.toggleTheme(),
     },
-    { id: 'settings', label: 'Settings', icon: 'cog', disabled: busy, run: () => void showSettings() },
+    { id: 'settings', label: 'Settings', icon: 'cog', keys: modKeys(','), disabled: busy, run: () => void showSettings() },
     {
       id: 'lock',
       label: 'Lock',
       icon: 'lock',
       hint: prot ? 'Lock · Ctrl/⌘ Shift L' : 'Set up password protection and lock',
+      keys: prot ? modKeys('Shift+L') : undefined,
       disabled: busy || !vault,
       run: () => void vault?.lockOrProtect(),
     },
