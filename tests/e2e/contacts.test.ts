@@ -225,6 +225,7 @@ describe('the contact panel', () => {
     await panel.getByLabel('Address', { exact: true }).click();
     await page.waitForTimeout(1000);
     expect((await vaultWrites(page)) - before).toBe(0);
+    expect(await birthday.inputValue()).toBe('1990-04-02');
     await page.reload();
     await page.goto(`${served.url}${hash}?view=pane`);
     expect(await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Birthday', { exact: true }).inputValue()).toBe('1990-04-02');

@@ -2,7 +2,8 @@
 // uncontrolled while the user types: its value is written only when the value
 // given from outside changes, so a re-render never takes a half-typed date
 // away. While a date input reports bad input (a day typed half-way), nothing
-// is reported: the draft, and so the stored date, stay as they were.
+// is reported: the draft, and so the stored date, stay as they were; leaving
+// the field then shows that date again rather than the half-typed one.
 
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { DetailField } from '../../data/contact/details';
@@ -54,7 +55,12 @@ export function FieldInput(props: FieldInputProps) {
         shown.current = el.value;
         props.onValue(el.value);
       }}
-      onBlur={() => props.onLeave?.()}
+      onBlur={(event) => {
+        // A date left half-typed shows the value it still holds again.
+        const el = event.currentTarget;
+        if (el.validity.badInput) el.value = shown.current ?? props.value;
+        props.onLeave?.();
+      }}
     />
   );
 }

@@ -35,9 +35,11 @@ describe('a date field typed half-way', () => {
     await act(() => void input.dispatchEvent(new FocusEvent('blur')));
     await editor.settled();
     expect(calls).toEqual([]);
+    expect(input.value).toBe('1990-04-02');
 
     // Cleared on purpose (no bad input), the date is saved empty.
     Object.defineProperty(input, 'validity', { configurable: true, value: { badInput: false } });
+    input.value = '';
     await act(() => void input.dispatchEvent(new Event('input', { bubbles: true })));
     await act(() => void input.dispatchEvent(new FocusEvent('blur')));
     await editor.settled();
