@@ -162,6 +162,30 @@ describe('the workspace shell', () => {
     await poll(() => page.locator('[data-tab-pane]').count()).toBe(3);
   });
 
+  test('a tab dragged near the end of a crowded strip scrolls it; Escape cancels the drag', async () => {
+    await page.setViewportSize({ width: 820, height: 700 });
+    await open();
+    const newTab = page.getByRole('button', { name: 'New tab', exact: true }).first();
+    for (let i = 0; i < 14; i++) await newTab.click();
+    await poll(() => tabsIn().count()).toBe(14);
+    const scroll = () => tabList().evaluate((el) => el.scrollLeft);
+    await poll(scroll).toBeGreaterThan(0);
+    const before = await scroll();
+    const order = () => tabsIn().evaluateAll((els) => els.map((e) => e.getAttribute('data-tab-id')));
+    const ids = await order();
+    const list = (await tabList().boundingBox())!;
+    const tab = (await tabsIn().last().boundingBox())!;
+    await page.mouse.move(tab.x + 6, tab.y + tab.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(tab.x - 30, tab.y + tab.height / 2, { steps: 4 });
+    await page.mouse.move(list.x + 3, tab.y + tab.height / 2, { steps: 6 });
+    await poll(scroll).toBeLessThan(before);
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    await poll(() => page.locator('.tab-ghost').count()).toBe(0);
+    expect(await order()).toEqual(ids);
+  });
+
   test('Escape closes the top layer first: a menu, then the settings page', async () => {
     await open();
     await page.getByRole('button', { name: 'Settings', exact: true }).click();

@@ -29,6 +29,22 @@ type Plan =
 
 const START_PX = 6;
 const EDGE_MAX = 88;
+/** Near a strip's ends the strip scrolls, faster the closer the pointer is to the end. */
+const SCROLL_ZONE = 36;
+const SCROLL_MAX = 14;
+
+/** Scrolls the tab list under the pointer when it is near one of its ends; true when it moved. */
+function autoScroll(x: number, y: number): boolean {
+  const list = stripAt(x, y)?.querySelector<HTMLElement>('.tab-list');
+  if (!list || list.scrollWidth <= list.clientWidth) return false;
+  const r = list.getBoundingClientRect();
+  const near = (distance: number) => Math.ceil((SCROLL_MAX * (SCROLL_ZONE - Math.max(0, distance))) / SCROLL_ZONE);
+  const step = x - r.left < SCROLL_ZONE ? -near(x - r.left) : r.right - x < SCROLL_ZONE ? near(r.right - x) : 0;
+  if (step === 0) return false;
+  const before = list.scrollLeft;
+  list.scrollLeft = before + step;
+  return list.scrollLeft !== before;
+}
 
 function stripAt(x: number, y: number): HTMLElement | undefined {
   return [...document.querySelectorAll<HTMLElement>('[data-tab-strip]')].find((strip) => {
@@ -120,6 +136,8 @@ export function pressTab(event: PointerEvent, id: string, pane: number, label: s
 
   const render = () => {
     frame = 0;
+    // Keep scrolling frame by frame while the pointer rests near a strip's end.
+    if (autoScroll(last.x, last.y)) frame = requestAnimationFrame(render);
     const result = plan(id, pane, last.x, last.y);
     current = result.plan;
     tabDrag.value = {
