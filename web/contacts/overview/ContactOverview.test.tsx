@@ -3,6 +3,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { answerConfirm, confirmRequest } from '../../core/overlays/confirm';
+import { closeMenu, menu, openMenu } from '../../core/overlays/menu';
 import { detailsProperty, emptyDetails } from '../../data/contact/details';
 import { appState, setState } from '../../data/state/app';
 import { buildState } from '../../data/state/workspace';
@@ -164,6 +165,21 @@ describe('contact overview', () => {
     await act(() => new Promise((done) => requestAnimationFrame(() => done(undefined))));
     expect(host.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!.value).toBe('o');
     expect(selectedTitles()).toEqual(['Dora']);
+  });
+
+  it.each([
+    ['its own sort menu closes with it', true, false],
+    ['a menu opened elsewhere stays open', false, true],
+  ])('when the overview closes, %s', async (_name, own, staysOpen) => {
+    const elsewhere = document.createElement('button');
+    document.body.append(elsewhere);
+    if (own) await click(host.querySelector('[aria-label="Sort contacts"]')!);
+    else openMenu(elsewhere, [{ id: 'x', label: 'Elsewhere' }]);
+    expect(menu.value).toBeDefined();
+    await act(() => render(null, host));
+    expect(menu.value !== undefined).toBe(staysOpen);
+    closeMenu(false);
+    elsewhere.remove();
   });
 
   it('filters as the query is typed and tells an empty search from an empty workspace', async () => {

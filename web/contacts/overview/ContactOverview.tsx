@@ -3,7 +3,7 @@
 
 import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { confirm } from '../../core/overlays/confirm';
-import { closeMenu } from '../../core/overlays/menu';
+import { closeMenu, menu } from '../../core/overlays/menu';
 import { router } from '../../core/router';
 import { appState } from '../../data/state/app';
 import { workspace } from '../../data';
@@ -50,6 +50,7 @@ export function ContactOverview(props: ContactOverviewProps) {
   const search = useRef<HTMLInputElement | null>(null);
   const bar = useRef<HTMLDivElement | null>(null);
   const scroller = useRef<HTMLDivElement | null>(null);
+  const root = useRef<HTMLElement | null>(null);
   const live = useRef(props);
   live.current = props;
 
@@ -108,7 +109,9 @@ export function ContactOverview(props: ContactOverviewProps) {
       withdraw();
       draft.detach();
       live.current.onPanel?.(false);
-      closeMenu(false);
+      // Its own filter or sort menu goes with it; a menu opened elsewhere stays.
+      const anchor = menu.peek()?.anchor;
+      if (anchor && root.current?.contains(anchor)) closeMenu(false);
     };
   }, [draft]);
 
@@ -150,6 +153,7 @@ export function ContactOverview(props: ContactOverviewProps) {
   const total = listed.length;
   return (
     <section
+      ref={root}
       class="contact-overview selection-scope"
       aria-label="Rovivi workspace"
       onKeyDown={(event) => {
