@@ -45,8 +45,7 @@ describe('the workspace', () => {
 
   it('an empty tab in pane 1 stays when the workspace state changes', async () => {
     await act(() => (host.querySelector('[aria-label="New tab"]') as HTMLButtonElement).click());
-    await settle();
-    expect(host.querySelector('h1')?.textContent).toBe('New tab');
+    await vi.waitFor(() => expect(host.querySelector('h1')?.textContent).toBe('New tab'));
     await act(() => load(1));
     await settle();
     expect(host.querySelector('h1')?.textContent).toBe('New tab');

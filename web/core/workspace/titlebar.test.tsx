@@ -60,32 +60,29 @@ describe('the title bar hand-over', () => {
     ['an address outside the notes', '#/rovivi/nobody', true],
   ])('on %s (%s) Back enabled is %s and Forward never', async (_name, hash, canBack) => {
     await start(hash);
-    expect(last()).toMatchObject({ canBack, canForward: false });
+    await vi.waitFor(() => expect(last()).toMatchObject({ canBack, canForward: false }));
   });
 
   it("Back closes the settings page first, then climbs to the note's folder and the library", async () => {
     await start('#/notes/1');
     await act(() => showSettings());
-    await settle();
-    expect(last().canBack).toBe(true);
+    await vi.waitFor(() => expect(last().canBack).toBe(true));
     await act(() => last().back());
-    await settle();
-    expect(settingsOpen.value).toBe(false);
+    await vi.waitFor(() => expect(settingsOpen.value).toBe(false));
     expect(location.hash).toBe('#/notes/1');
     await act(() => last().back());
-    await settle();
-    expect(location.hash).toBe('#/notes/f/notes-inbox');
+    await vi.waitFor(() => expect(location.hash).toBe('#/notes/f/notes-inbox'));
     await act(() => last().back());
-    await settle();
-    expect(location.hash).toBe('#/notes?library=all');
-    expect(last().canBack).toBe(false);
+    await vi.waitFor(() => expect(location.hash).toBe('#/notes?library=all'));
+    await vi.waitFor(() => expect(last().canBack).toBe(false));
   });
 
   it('a save that fails stops Back and is told in an error toast', async () => {
     await start('#/notes/1');
+    await vi.waitFor(() => expect(last().canBack).toBe(true));
     vi.mocked(flush).mockRejectedValue(new Error('An edit is still saving. Try again.'));
     await act(() => last().back());
-    await settle();
+    await vi.waitFor(() => expect(toasts.value).toHaveLength(1));
     expect(location.hash).toBe('#/notes/1');
     expect(toasts.value.map((t) => [t.text, t.tone])).toEqual([['An edit is still saving. Try again.', 'error']]);
   });
