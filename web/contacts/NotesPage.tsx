@@ -1,6 +1,7 @@
 // The notes page of this edition, as the shell's panes load it: the contact
 // overview, or one contact full width (`view=pane`, or a secondary pane).
 
+import { useEffect } from 'preact/hooks';
 import { router } from '../core/router';
 import { detailsOpen } from '../core/workspace/store';
 import { appState } from '../data/state/app';
@@ -44,10 +45,26 @@ export function detailsBesidePanel(visible: boolean, details = detailsOpen): voi
   }
 }
 
+// Set while the sidebar is open (or waiting to reopen) only because a contact was opened from the list.
+let openedForContact = false;
+
 /** A contact opened from the overview shows in the details sidebar, once the new-contact panel is out of the way. */
 export function showContactDetails(details = detailsOpen): void {
-  if (panelShown) reopenDetails = true;
-  else details.value = true;
+  if (panelShown) {
+    if (!reopenDetails) openedForContact = true;
+    reopenDetails = true;
+  } else if (!details.peek()) {
+    openedForContact = true;
+    details.value = true;
+  }
+}
+
+/** The list shows no contact any more: a sidebar opened only for one closes again. */
+export function releaseContactDetails(details = detailsOpen): void {
+  if (!openedForContact) return;
+  openedForContact = false;
+  if (panelShown) reopenDetails = false;
+  else details.value = false;
 }
 
 function showContact(to: string): void {
@@ -64,6 +81,13 @@ export default function NotesPage({ params = {}, query, note, pane }: NotesPageP
       </div>
     );
   }
+  return <Overview params={params} note={note} />;
+}
+
+function Overview({ params, note }: { params: Readonly<Record<string, string>>; note: string | undefined }) {
+  useEffect(() => {
+    if (note === undefined) releaseContactDetails();
+  }, [note]);
   const folder = folderIdOf(appState.state.value, params.folder);
   return (
     <div class="contacts-page">

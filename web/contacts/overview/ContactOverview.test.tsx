@@ -13,7 +13,7 @@ import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
 import { signal } from '@preact/signals';
-import { detailsBesidePanel, showContactDetails } from '../NotesPage';
+import { detailsBesidePanel, releaseContactDetails, showContactDetails } from '../NotesPage';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
@@ -237,16 +237,19 @@ describe('the new-contact panel in a pane', () => {
 });
 
 describe('the details sidebar beside the new-contact panel', () => {
-  type Step = 'panel' | 'no panel' | 'open contact';
+  type Step = 'panel' | 'no panel' | 'open contact' | 'no contact';
   it.each<[string, boolean, Step[], boolean[]]>([
     ['an open sidebar steps aside and comes back', true, ['panel', 'no panel'], [false, true]],
     ['a closed sidebar stays closed', false, ['panel', 'no panel'], [false, false]],
     ['a contact opened beside the list shows at once', false, ['open contact'], [true]],
-    ['a contact opened while the panel shows waits for it to hide', false, ['panel', 'open contact', 'no panel'], [false, false, true]],
+    ['a contact opened while the panel shows waits for it to hide', false, ['panel', 'open contact', 'no panel', 'no contact'], [false, false, true, false]],
+    ['a sidebar opened for a contact closes when the list shows none', false, ['open contact', 'no contact'], [true, false]],
+    ['a sidebar the user opened stays when the list shows no contact', true, ['open contact', 'no contact'], [true, true]],
   ])('%s', (_name, open, steps, expected) => {
     const details = signal(open);
     const seen = steps.map((step) => {
       if (step === 'open contact') showContactDetails(details);
+      else if (step === 'no contact') releaseContactDetails(details);
       else detailsBesidePanel(step === 'panel', details);
       return details.value;
     });
