@@ -7,7 +7,7 @@ import { useTooltip } from '../ui/tooltip';
 import { dragRegionDown } from './desktop';
 import { narrow } from './layout';
 import { closePaneAt, closeTab, detailsOpen, newTab, reorder, selectTab, tabLabel, tabs } from './store';
-import { openNoteMenu, openPaneMenu, openTabMenu } from './tabMenus';
+import { openNoteMenu, openPaneMenu, openTabMenu, windowBound } from './tabMenus';
 import { pressTab } from './tabDrag';
 import { groups, isEmptyTab } from './tabs';
 import { TAB_GAP, tabWidth } from './tabWidth';
@@ -83,6 +83,7 @@ function Tab({ id, pane, selected, pinned, index, count, width }: { id: string; 
       class={`tab${selected ? ' selected' : ''}${pinned ? ' pinned' : ''}${isEmptyTab(id) ? ' empty' : ''}`}
       data-tab-id={id}
       aria-selected={selected ? 'true' : 'false'}
+      aria-busy={windowBound.value.has(id) ? 'true' : undefined}
       aria-setsize={count}
       aria-posinset={index + 1}
       tabIndex={selected ? 0 : -1}

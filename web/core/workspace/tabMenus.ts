@@ -1,4 +1,5 @@
 /** The tab context menu and the pane actions menu. */
+import { signal } from '@preact/signals';
 import { openMenu, type MenuItem } from '../overlays/menu';
 import { errorToast } from '../overlays/toasts';
 import { groups, isEmptyTab, MAX_PANES } from './tabs';
@@ -10,13 +11,14 @@ import { openNoteWindow } from './desktop';
 
 const ORDINAL = ['First', 'Second', 'Third'];
 
-const pending = new Set<string>();
+/** Tabs on their way to a note window: at most one request per note, and the tab shows it is busy. */
+export const windowBound = signal<ReadonlySet<string>>(new Set());
 
 /** Opens a note in a new window once at a time; "move" also removes the tab here once the window answered. */
 export async function toWindow(id: string, move: boolean): Promise<void> {
   const opener = openNoteWindow;
-  if (!opener || pending.has(id)) return;
-  pending.add(id);
+  if (!opener || windowBound.peek().has(id)) return;
+  windowBound.value = new Set(windowBound.peek()).add(id);
   try {
     await opener(id);
     if (move) {
@@ -27,7 +29,9 @@ export async function toWindow(id: string, move: boolean): Promise<void> {
   } catch (error) {
     errorToast(error);
   } finally {
-    pending.delete(id);
+    const rest = new Set(windowBound.peek());
+    rest.delete(id);
+    windowBound.value = rest;
   }
 }
 
