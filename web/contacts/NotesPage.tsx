@@ -74,14 +74,20 @@ function showContact(to: string): void {
 
 export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
   const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
-  if (alone) {
-    return (
-      <div class="contacts-page contacts-page-pane">
-        <ContactPanel key={note} id={note} />
-      </div>
-    );
-  }
+  if (alone) return <Alone note={note} main={pane === undefined} />;
   return <Overview params={params} note={note} />;
+}
+
+function Alone({ note, main }: { note: string; main: boolean }) {
+  // Shown full width, the contact needs no sidebar that was opened for it beside the list.
+  useEffect(() => {
+    if (main) releaseContactDetails();
+  }, [main]);
+  return (
+    <div class="contacts-page contacts-page-pane">
+      <ContactPanel key={note} id={note} />
+    </div>
+  );
 }
 
 function Overview({ params, note }: { params: Readonly<Record<string, string>>; note: string | undefined }) {
