@@ -5,7 +5,7 @@ import { windowWidth } from './layout';
 import { clampSize, REGIONS, setSize, sizeOf, px } from './regions';
 
 export function Separator({ region, label, side = 'right' }: { region: string; label: string; side?: 'left' | 'right' }) {
-  const spec = REGIONS.get(region)!;
+  const bounds = REGIONS.get(region)!;
   const { width, collapsed } = sizeOf(region, windowWidth.value);
   const [shown, setShown] = useState(false);
   const ref = useTooltip<HTMLDivElement>('Drag to resize · double-click to reset');
@@ -45,7 +45,7 @@ export function Separator({ region, label, side = 'right' }: { region: string; l
       removeEventListener('pointermove', onMove);
       removeEventListener('pointerup', onUp);
       document.documentElement.removeAttribute('data-resizing');
-      if (spec.collapse !== undefined && latest < spec.collapse) {
+      if (bounds.collapse !== undefined && latest < bounds.collapse) {
         setSize(region, { size: wasCollapsed ? width : startWidth || width, collapsed: true }, true);
       } else {
         setSize(region, { size: clampSize(region, latest, windowWidth.peek()) }, true);
@@ -63,14 +63,14 @@ export function Separator({ region, label, side = 'right' }: { region: string; l
       set(width + dir * step);
     } else if (event.key === 'Home') {
       event.preventDefault();
-      set(px(spec.min, windowWidth.peek()));
+      set(px(bounds.min, windowWidth.peek()));
     } else if (event.key === 'End') {
       event.preventDefault();
-      set(px(spec.max, windowWidth.peek()));
+      set(px(bounds.max, windowWidth.peek()));
     } else if (event.key === 'Enter') {
       event.preventDefault();
-      if (spec.collapse !== undefined) setSize(region, { size: width, collapsed: !collapsed }, true);
-      else set(spec.size);
+      if (bounds.collapse !== undefined) setSize(region, { size: width, collapsed: !collapsed }, true);
+      else set(bounds.size);
     }
   };
 
@@ -82,12 +82,12 @@ export function Separator({ region, label, side = 'right' }: { region: string; l
       aria-orientation="vertical"
       aria-label={label}
       aria-valuenow={collapsed ? 0 : width}
-      aria-valuemin={px(spec.min, windowWidth.value)}
-      aria-valuemax={px(spec.max, windowWidth.value)}
+      aria-valuemin={px(bounds.min, windowWidth.value)}
+      aria-valuemax={px(bounds.max, windowWidth.value)}
       tabIndex={0}
       onPointerDown={onPointerDown}
       onKeyDown={onKey}
-      onDblClick={() => setSize(region, { size: spec.size }, true)}
+      onDblClick={() => setSize(region, { size: bounds.size }, true)}
     >
       {shown && <span class="separator-value">{collapsed ? 'Hidden' : `${width} px`}</span>}
     </div>
