@@ -2,6 +2,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest'
 import type { BrowserContext, Page } from 'playwright-core';
 import { launchChromium } from './support/chromium';
 import { serveDist, type Served } from './support/static-server';
+import { changeAndWaitForSave } from './support/vault';
 
 let served: Served;
 let browser: BrowserContext;
@@ -57,8 +58,10 @@ describe('the workspace shell', () => {
     const settings = page.getByRole('main', { name: 'Settings' });
     await settings.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
     await poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Settings');
-    await settings.getByRole('radio', { name: 'Dark' }).click();
-    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    await changeAndWaitForSave(page, async () => {
+      await settings.getByRole('radio', { name: 'Dark' }).click();
+      await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    });
     await poll(() => settings.getByRole('radio', { name: 'Dark' }).getAttribute('aria-checked')).toBe('true');
     await poll(() => settings.getByRole('button', { name: 'Export backup' }).isDisabled()).toBe(true);
     await poll(() => settings.getByText('Backups are not available in this version yet.', { exact: false }).isVisible()).toBe(true);
@@ -255,8 +258,10 @@ describe('the workspace shell', () => {
     await page.keyboard.press('Shift+F6');
     await poll(region).toBe('pane');
 
-    await page.keyboard.press('Control+Alt+Shift+F');
-    await poll(() => page.getByRole('navigation', { name: 'Application tools' }).isVisible()).toBe(false);
+    await changeAndWaitForSave(page, async () => {
+      await page.keyboard.press('Control+Alt+Shift+F');
+      await poll(() => page.getByRole('navigation', { name: 'Application tools' }).isVisible()).toBe(false);
+    });
     await poll(() => page.locator('#notes-folders').count()).toBe(0);
     await page.reload();
     await page.locator('.workspace').waitFor();
@@ -335,14 +340,16 @@ describe('the workspace shell', () => {
     await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('files');
     await poll(() => page.getByText('Contact folders moved to the top area').count()).toBe(1);
     // Drag the theme tool to the top of the top area.
-    const theme = (await page.locator('[data-rail-tool="theme"]').boundingBox())!;
-    const first = (await page.locator('[data-rail-tool="new-tab"]').boundingBox())!;
-    await page.mouse.move(theme.x + theme.width / 2, theme.y + theme.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(theme.x + theme.width / 2, theme.y - 40, { steps: 4 });
-    await page.mouse.move(first.x + first.width / 2, first.y + 4, { steps: 8 });
-    await page.mouse.up();
-    await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
+    await changeAndWaitForSave(page, async () => {
+      const theme = (await page.locator('[data-rail-tool="theme"]').boundingBox())!;
+      const first = (await page.locator('[data-rail-tool="new-tab"]').boundingBox())!;
+      await page.mouse.move(theme.x + theme.width / 2, theme.y + theme.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(theme.x + theme.width / 2, theme.y - 40, { steps: 4 });
+      await page.mouse.move(first.x + first.width / 2, first.y + 4, { steps: 8 });
+      await page.mouse.up();
+      await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
+    });
     await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
@@ -358,8 +365,10 @@ describe('the workspace shell', () => {
       await page.getByRole('button', { name: 'Create contact' }).click();
       await poll(() => tabsIn().filter({ hasText: name }).count()).toBe(1);
     }
-    await tabsIn().filter({ hasText: 'Ana Novak' }).click({ button: 'right' });
-    await page.getByRole('menu', { name: 'Tab actions' }).getByRole('menuitem', { name: 'Pin tab' }).click();
+    await changeAndWaitForSave(page, async () => {
+      await tabsIn().filter({ hasText: 'Ana Novak' }).click({ button: 'right' });
+      await page.getByRole('menu', { name: 'Tab actions' }).getByRole('menuitem', { name: 'Pin tab' }).click();
+    });
     await page.evaluate(() => (location.hash = '#/notes?library=all'));
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
