@@ -426,7 +426,7 @@ describe('close request', () => {
     p.workspace.flushError = new Error('An edit is still saving. Try again.');
     await p.controller.closeRequested();
     expect(calls).toHaveLength(1);
-    expect(p.controller.error.value).toBe('Could not close: An edit is still saving. Try again.. Your draft is still open.');
+    expect(p.controller.error.value).toBe('Could not close: An edit is still saving. Try again. Your draft is still open.');
   });
 
   it('only saves in a plain browser', async () => {

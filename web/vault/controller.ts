@@ -324,7 +324,8 @@ export class VaultController {
       const invoke = (this.env.invoke ?? hostInvoke)();
       if (invoke) await invoke('kesto_window', { action: 'close' });
     } catch (error) {
-      this.error.value = `Could not close: ${errorText(error, 'unknown error')}. Your draft is still open.`;
+      // A reason that is already a sentence keeps its own full stop, not two.
+      this.error.value = `Could not close: ${errorText(error, 'unknown error').replace(/\.+$/, '')}. Your draft is still open.`;
     } finally {
       this.closing = false;
     }
