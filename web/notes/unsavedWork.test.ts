@@ -18,7 +18,7 @@ function draft(title: string, fail?: string) {
   const state = { text: '', saved: '', saves: 0 };
   return {
     state,
-    spec: {
+    work: {
       title,
       dirty: () => state.text !== state.saved,
       save: async () => {
@@ -36,8 +36,8 @@ describe('unsaved work', () => {
     const { registry, flush } = setup();
     const first = draft('First', 'These details changed in another window. Your draft is still here.');
     const second = draft('Second');
-    const a = registry.register(first.spec);
-    registry.register(second.spec);
+    const a = registry.register(first.work);
+    registry.register(second.work);
     first.state.text = 'x';
     second.state.text = 'y';
     await expect(flush()).rejects.toBeInstanceOf(DraftSaveError);
@@ -51,7 +51,7 @@ describe('unsaved work', () => {
   ])('on detach, %s', (_name, text, recoverable) => {
     const { registry, steps } = setup();
     const one = draft('Draft');
-    const handle = registry.register(one.spec);
+    const handle = registry.register(one.work);
     one.state.text = text;
     handle.detach();
     expect(registry.recoverable.value.map((entry) => entry.title)).toEqual(recoverable);
@@ -62,8 +62,8 @@ describe('unsaved work', () => {
     const { registry, steps } = setup();
     const saved = draft('Saved');
     const dropped = draft('Dropped');
-    const s = registry.register(saved.spec);
-    const d = registry.register(dropped.spec);
+    const s = registry.register(saved.work);
+    const d = registry.register(dropped.work);
     saved.state.text = 'a';
     dropped.state.text = 'b';
     s.detach();

@@ -65,10 +65,10 @@ export class UnsavedWork {
   /** Whether any registered draft holds unsaved work (reload and lock guards ask). */
   readonly anyDirty = computed(() => this.entries.value.some((entry) => entry.dirty()));
 
-  register(spec: UnsavedWorkSpec): UnsavedHandle {
+  register(work: UnsavedWorkSpec): UnsavedHandle {
     const id = crypto.randomUUID();
     const unflush = this.flushList(() => this.save(id));
-    this.slots.value = [...this.slots.peek(), { entry: { ...spec, id, detached: false, error: '' }, unflush }];
+    this.slots.value = [...this.slots.peek(), { entry: { ...work, id, detached: false, error: '' }, unflush }];
     return {
       id,
       changed: () => this.changed(id),

@@ -30,9 +30,9 @@ export const sizes = signal<Record<string, RegionSize>>({});
 export const px = (value: number, windowWidth: number) => (value < 1 ? value * windowWidth : value);
 
 export function clampSize(key: string, value: number, windowWidth: number): number {
-  const spec = REGIONS.get(key);
-  if (!spec) return value;
-  return Math.round(Math.max(px(spec.min, windowWidth), Math.min(value, px(spec.max, windowWidth))));
+  const bounds = REGIONS.get(key);
+  if (!bounds) return value;
+  return Math.round(Math.max(px(bounds.min, windowWidth), Math.min(value, px(bounds.max, windowWidth))));
 }
 
 /** Reads stored sizes, keeping only known keys with numeric sizes. */
@@ -69,9 +69,9 @@ export function setSize(key: string, size: RegionSize, now = false): void {
 }
 
 export function sizeOf(key: string, windowWidth: number): { width: number; collapsed: boolean } {
-  const spec = REGIONS.get(key)!;
+  const bounds = REGIONS.get(key)!;
   const stored = sizes.value[key];
-  return { width: clampSize(key, stored?.size ?? spec.size, windowWidth), collapsed: stored?.collapsed === true };
+  return { width: clampSize(key, stored?.size ?? bounds.size, windowWidth), collapsed: stored?.collapsed === true };
 }
 
 export const treeWidth = computed(() => sizes.value.tree?.size);

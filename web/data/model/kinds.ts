@@ -39,8 +39,8 @@ export interface RecordKind {
 type FieldSpec = Omit<FieldDef, 'label'> & { label?: string };
 
 // Labels default to the key with its first letter capitalised.
-function field(spec: FieldSpec): FieldDef {
-  return { ...spec, label: spec.label ?? spec.key.charAt(0).toUpperCase() + spec.key.slice(1) };
+function field(def: FieldSpec): FieldDef {
+  return { ...def, label: def.label ?? def.key.charAt(0).toUpperCase() + def.key.slice(1) };
 }
 
 export const LABEL_COLOR_OPTIONS = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange', 'amber', 'green', 'gray'] as const;
