@@ -361,7 +361,7 @@ describe('the workspace shell', () => {
     await open();
     for (const name of ['Ana Novak', 'Bor Kos']) {
       await page.getByRole('button', { name: 'New contact', exact: true }).first().click();
-      await page.getByLabel('Name', { exact: true }).fill(name);
+      await page.getByRole('complementary', { name: 'New contact' }).getByLabel('Name', { exact: true }).fill(name);
       await page.getByRole('button', { name: 'Create contact' }).click();
       await poll(() => tabsIn().filter({ hasText: name }).count()).toBe(1);
     }
