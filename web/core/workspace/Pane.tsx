@@ -8,7 +8,7 @@ import { lazyView } from '../ui/lazy';
 import { noteBySlug, noteOf, objectsOf, state } from './data';
 import { LibraryFallback, NoteFallback, RecordFallback } from './Fallbacks';
 import { NewTabPage } from './NewTabPage';
-import { tabs } from './store';
+import { focusTargets, tabs } from './store';
 import { TabStrip } from './TabStrip';
 import { isEmptyTab, shownIn } from './tabs';
 
@@ -80,7 +80,7 @@ export function Pane({ pane, last, width }: { pane: number; last: boolean; width
       }}
     >
       <TabStrip pane={pane} last={last} />
-      <div class="pane-body" tabIndex={-1} data-scroll-key={`pane-${pane + 1}`}>
+      <div ref={focusTargets.ref(`pane:${pane}`)} class="pane-body" tabIndex={-1} data-scroll-key={`pane-${pane + 1}`}>
         {pane === 0 ? <Pane1Content /> : <SideContent pane={pane} />}
       </div>
     </section>

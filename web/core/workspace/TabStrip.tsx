@@ -6,7 +6,7 @@ import { Icon } from '../ui/Icon';
 import { useTooltip } from '../ui/tooltip';
 import { dragRegionDown } from './desktop';
 import { narrow } from './layout';
-import { closePaneAt, closeTab, detailsOpen, newTab, reorder, selectTab, tabLabel, tabs } from './store';
+import { closePaneAt, closeTab, detailsOpen, focusTargets, newTab, reorder, selectTab, tabLabel, tabs } from './store';
 import { openNoteMenu, openPaneMenu, openTabMenu, windowBound } from './tabMenus';
 import { pressTab } from './tabDrag';
 import { groups, isEmptyTab } from './tabs';
@@ -79,6 +79,7 @@ function Tab({ id, pane, selected, pinned, index, count, width }: { id: string; 
   };
   return (
     <div
+      ref={focusTargets.ref(`tab:${id}`)}
       role="tab"
       class={`tab${selected ? ' selected' : ''}${pinned ? ' pinned' : ''}${isEmptyTab(id) ? ' empty' : ''}`}
       data-tab-id={id}

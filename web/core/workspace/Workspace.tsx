@@ -1,8 +1,9 @@
 /** The workspace shell of an unlocked window. */
-import { computed, effect } from '@preact/signals';
+import { computed, effect, signal, type ReadonlySignal } from '@preact/signals';
 import { Fragment } from 'preact';
 import { useEffect } from 'preact/hooks';
 import type { VaultController } from '../../vault/controller';
+import { routes } from '../../data/model/routes';
 import { redo, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import { bindKey, startKeys } from '../keys/dispatcher';
@@ -28,8 +29,8 @@ import { Separator } from './Separator';
 import { Sidebar } from './Sidebar';
 import { paneMenuExtras } from './tabMenus';
 import {
-  allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, flushed, focusMode, focusPane, followRoute, helpOpen,
-  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
+  allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, focusMode, focusPane, focusTargets, followRoute, helpOpen,
+  newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -39,22 +40,22 @@ import { shownIn, isEmptyTab } from './tabs';
 const parentLocation = computed<string | undefined>(() => {
   const loc = router.loc.value;
   const model = tabs.value;
-  if (model.override1 && isEmptyTab(model.override1)) return LIBRARY;
+  if (model.override1 && isEmptyTab(model.override1)) return routes.library();
   if (loc.query.get('library') === 'all') return undefined;
   const note = model.pane1Note ? noteOf(state.value, model.pane1Note) : null;
   if (note) {
     const folder = state.value.recs.get(note.folder);
     if (folder && !folder.archived) return routeOf(state.value, folder.id);
-    return LIBRARY;
+    return routes.library();
   }
   const { route } = loc;
   if (route.kind === 'page' && route.page === 'notes' && route.params.folder) {
     const folder = state.value.recs.get(`folder:${route.params.folder}`);
     const parent = folder && typeof folder.parent === 'string' ? state.value.recs.get(folder.parent) : undefined;
     if (parent && !parent.archived) return routeOf(state.value, parent.id);
-    return LIBRARY;
+    return routes.library();
   }
-  return isNotesRoute(route) ? undefined : LIBRARY;
+  return isNotesRoute(route) ? undefined : routes.library();
 });
 
 const canGoBack = computed(() => settingsOpen.value || parentLocation.value !== undefined);
@@ -76,7 +77,7 @@ async function titlebarBack(): Promise<void> {
   }
 }
 
-function start(): () => void {
+function start(inert: ReadonlySignal<boolean>): () => void {
   const stops: (() => void)[] = [];
   document.documentElement.setAttribute('data-kesto-note-workspace', '');
   loadPrefs();
@@ -88,7 +89,7 @@ function start(): () => void {
   // Adopt the history entry first, so that its index survives the replacement below.
   stops.push(router.start());
   const hash = location.hash;
-  if (hash === '' || hash === '#' || hash === '#/' || hash === '#/inbox') router.go('#/notes', { replace: true });
+  if (hash === '' || hash === '#' || hash === '#/' || hash === routes.home()) router.go(routes.notes(), { replace: true });
 
   // A main window opening on the bare notes page goes to its first open tab.
   const loc = router.loc.peek();
@@ -119,7 +120,7 @@ function start(): () => void {
   stops.push(
     effect(() => {
       router.today.value = appState.today.value;
-      router.phone.value = phone.value;
+      router.phone.value = appState.phone.value;
       const view = pref('calendar.view');
       router.calendarView.value = typeof view === 'string' ? view : undefined;
     }),
@@ -130,7 +131,7 @@ function start(): () => void {
     effect(() => {
       const { route } = router.loc.value;
       if (route.kind === 'redirect') queueMicrotask(() => router.go(route.to, { replace: true }));
-      else if (route.kind === 'page' && route.page === 'inbox') queueMicrotask(() => router.go('#/notes', { replace: true }));
+      else if (route.kind === 'page' && route.page === 'inbox') queueMicrotask(() => router.go(routes.notes(), { replace: true }));
       else if (route.kind === 'settings') queueMicrotask(() => void showSettings());
     }),
   );
@@ -169,7 +170,7 @@ function start(): () => void {
   const onKey = (event: KeyboardEvent) =>
     handleShortcut(event, {
       actions,
-      inert: () => document.querySelector('.vault-workspace[inert]') !== null,
+      inert: () => inert.peek(),
       helpOpen: () => helpOpen.peek(),
       paletteOpen: () => false,
       closePalette: () => undefined,
@@ -239,10 +240,14 @@ const actions: Record<string, () => boolean | void | Promise<unknown>> = {
 export interface WorkspaceProps {
   vault?: VaultController | undefined;
   settings?: Omit<SettingsProps, 'vault' | 'onback'>;
+  /** Whether the vault covers the workspace (a dialog, locking): shortcuts then wait. */
+  inert?: ReadonlySignal<boolean>;
 }
 
-export function Workspace({ vault, settings }: WorkspaceProps) {
-  useEffect(start, []);
+const NEVER_INERT = signal(false);
+
+export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspaceProps) {
+  useEffect(() => start(inert), [inert]);
   useEffect(() => {
     if (!vault) return;
     const lock = () => [{ id: 'lock', label: 'Lock', icon: 'lock', run: () => void vault.lockOrProtect() }];
@@ -261,7 +266,7 @@ export function Workspace({ vault, settings }: WorkspaceProps) {
       <Rail vault={vault} />
       {tree && <Sidebar />}
       {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
-      <div id="main" class="panes" tabIndex={-1}>
+      <div id="main" ref={focusTargets.ref('main')} class="panes" tabIndex={-1}>
         {workspaceError.value && (
           <p class="workspace-error" role="alert">
             {workspaceError.value}

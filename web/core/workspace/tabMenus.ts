@@ -2,7 +2,8 @@
 import { signal } from '@preact/signals';
 import { openMenu, type MenuItem } from '../overlays/menu';
 import { errorToast } from '../overlays/toasts';
-import { groups, isEmptyTab, MAX_PANES } from './tabs';
+import { PANE_LIMIT, roomForPane } from './paneLimit';
+import { groups, isEmptyTab } from './tabs';
 import {
   addContactPane, allContacts, choosePanel, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
   openNewPane, setFocusMode, showSettings, tabs, togglePin,
@@ -46,20 +47,20 @@ export function tabMenuItems(pane: number, id: string): MenuItem[] {
   items.push({
     id: 'move-new',
     label: 'Move to new pane',
-    disabled: count >= MAX_PANES || few,
-    hint: count >= MAX_PANES ? 'Up to three panes are open.' : few ? 'Open another tab first.' : undefined,
+    disabled: !roomForPane(count) || few,
+    hint: !roomForPane(count) ? PANE_LIMIT.openNewPane : few ? 'Open another tab first.' : undefined,
     run: () => void moveTab(id, { pane: count - 1, kind: 'split', edge: 'after' }),
   });
   if (!isEmptyTab(id)) {
     const pinned = model.pinned.includes(id);
     items.push({ id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(id) });
     const visible = [model.pane1Note, ...model.side.map((p) => p.shown)].includes(id);
-    const full = count >= MAX_PANES;
+    const full = !roomForPane(count);
     items.push({
       id: 'side',
       label: 'Open in side pane',
       disabled: visible || full,
-      hint: visible ? 'Already visible in a pane.' : full ? 'Three panes are already open.' : undefined,
+      hint: visible ? 'Already visible in a pane.' : full ? PANE_LIMIT.hint : undefined,
       run: () => void addContactPane(id),
     });
     if (openNoteWindow) {
@@ -88,8 +89,8 @@ export function paneMenuItems(pane: number): MenuItem[] {
     {
       id: 'new-pane',
       label: 'Open new pane',
-      disabled: count >= MAX_PANES,
-      hint: count >= MAX_PANES ? 'Up to three panes are open.' : undefined,
+      disabled: !roomForPane(count),
+      hint: roomForPane(count) ? undefined : PANE_LIMIT.openNewPane,
       run: () => void openNewPane(),
     },
   ];
@@ -150,7 +151,7 @@ export function openPaneMenu(anchor: HTMLElement, pane: number): void {
 export function noteMenuItems(note: string): MenuItem[] {
   const model = tabs.peek();
   const pinned = model.pinned.includes(note);
-  const full = model.side.length >= MAX_PANES - 1;
+  const full = !roomForPane(1 + model.side.length);
   const items: MenuItem[] = [
     { id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(note) },
     { separator: true },
@@ -158,7 +159,7 @@ export function noteMenuItems(note: string): MenuItem[] {
       id: 'add-pane',
       label: 'Add contact pane',
       disabled: full,
-      hint: full ? 'Three panes are already open.' : undefined,
+      hint: full ? PANE_LIMIT.hint : undefined,
       run: () => void addContactPane(),
     },
   ];

@@ -3,8 +3,9 @@
  * Every operation returns the new model and what pane 1 should show, or the message of its refusal.
  */
 
+import { MAX_PANES, PANE_LIMIT, roomForPane } from './paneLimit';
+
 export const EMPTY_TAB = /^note:empty-[a-f0-9-]{36}$/;
-export const MAX_PANES = 3;
 
 export const isEmptyTab = (id: string) => EMPTY_TAB.test(id);
 
@@ -185,7 +186,7 @@ export function moveTab(model: TabsModel, id: string, target: MoveTarget): Resul
   }
   // Pane 1 is the first group; when it empties, the next pane takes its place.
   const nonEmpty = list.filter((g) => g.ids.length > 0);
-  if (nonEmpty.length > MAX_PANES) return { error: 'Up to three note panes can be open.' };
+  if (nonEmpty.length > MAX_PANES) return { error: PANE_LIMIT.moveTab };
   const removedBefore = list.slice(0, selected).filter((g) => g.ids.length === 0).length;
   return { ...applyGroups(model, nonEmpty, selected - removedBefore), announce: 'Tab moved.' };
 }
@@ -243,7 +244,7 @@ export function closeOtherPanes(model: TabsModel, pane: number): Result {
 
 /** Opens a side pane showing a note. */
 export function addSidePane(model: TabsModel, note: string): Result {
-  if (model.side.length >= MAX_PANES - 1) return { error: 'Three contact panes are already open.' };
+  if (!roomForPane(1 + model.side.length)) return { error: PANE_LIMIT.addContactPane };
   const list = groups(model);
   for (const group of list) {
     const at = group.ids.indexOf(note);
