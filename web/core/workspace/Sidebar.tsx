@@ -46,6 +46,7 @@ function FallbackList({ panel, filter }: { panel: Panel; filter: string }) {
       {notes.map((note) => (
         <li key={note.id}>
           <a
+            ref={focusTargets.ref(`row:${note.id}`)}
             href={routes.note(note.slug)}
             class={note.id === shown ? 'sidebar-row current' : 'sidebar-row'}
             aria-current={note.id === shown ? 'page' : undefined}

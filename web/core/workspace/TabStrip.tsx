@@ -1,4 +1,5 @@
 /** One pane's tab strip: the tabs, New tab, the details toggle and the pane's actions. */
+import { useComputed } from '@preact/signals';
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { contextMenuKey } from '../keys/dispatcher';
 import { router } from '../router';
@@ -44,7 +45,8 @@ function IconButton(props: {
 }
 
 function Tab({ id, pane, selected, pinned, index, count, width }: { id: string; pane: number; selected: boolean; pinned: boolean; index: number; count: number; width: number }) {
-  const label = tabLabel(id);
+  // Its own computed: the tab follows a rename without the whole strip drawing again.
+  const label = useComputed(() => tabLabel(id)).value;
   const onKey = (event: KeyboardEvent) => {
     if (contextMenuKey(event)) return;
     const strip = (event.currentTarget as HTMLElement).parentElement;

@@ -13,14 +13,17 @@ import { Workspace } from './Workspace';
 let host: HTMLElement;
 const settle = () => act(() => new Promise((done) => setTimeout(done, 60)));
 
-function load(extra = 0) {
+function load(extra = 0, title = 'Ana Novak') {
   const document = smallDocument();
-  const recs = [...document.recs, ...Array.from({ length: extra }, (_, i) => contact(`note:x${i}`, { title: `Extra ${i}` }))];
+  const recs = [
+    ...document.recs.map((rec) => (rec.id === 'note:1' ? { ...rec, title } : rec)),
+    ...Array.from({ length: extra }, (_, i) => contact(`note:x${i}`, { title: `Extra ${i}` })),
+  ];
   setState(buildState(recs, document.bodies, 1 + extra));
 }
 
 beforeEach(async () => {
-  history.replaceState(null, '', '#/notes/1');
+  history.replaceState(null, '', '#/notes/1?view=pane');
   router.hash.value = location.hash;
   tabs.value = emptyModel();
   load();
@@ -41,6 +44,25 @@ describe('the workspace', () => {
   it('the routed note becomes pane 1 and joins the open tabs', () => {
     expect(tabs.value.pane1Note).toBe('note:1');
     expect(tabTitles()).toEqual(['Ana Novak']);
+  });
+
+  it('a contact shown beside the library gets no tab of its own; shown alone it gets one', async () => {
+    await act(() => router.go('#/notes?library=all'));
+    await act(() => (tabs.value = emptyModel()));
+    await act(() => router.go('#/notes/1'));
+    await settle();
+    expect(tabs.value.pane1Note).toBe('note:1');
+    expect(tabTitles()).toEqual([]);
+    await act(() => router.go('#/notes/1?view=pane'));
+    await settle();
+    expect(tabTitles()).toEqual(['Ana Novak']);
+  });
+
+  it('a tab follows its contact\'s rename at once', async () => {
+    await act(() => load(0, 'Ana Kovač'));
+    await settle();
+    expect(tabTitles()).toEqual(['Ana Kovač']);
+    expect(host.querySelector('[role=tab]')?.getAttribute('title')).toBe('Ana Kovač');
   });
 
   it('an empty tab in pane 1 stays when the workspace state changes', async () => {

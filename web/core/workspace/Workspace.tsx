@@ -23,6 +23,7 @@ import { cycleRegion } from './focusRegions';
 import { narrow, phone, watchLayout, windowWidth } from './layout';
 import { Pane } from './Pane';
 import { routeNote } from './Pane';
+import { PANE_MIN, sidePaneWidth } from './paneWidths';
 import { loadSizes, sizeOf } from './regions';
 import { handleShortcut } from './shortcuts';
 import { Separator } from './Separator';
@@ -30,7 +31,7 @@ import { Sidebar } from './Sidebar';
 import { paneMenuExtras } from './tabMenus';
 import {
   allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, focusMode, focusPane, focusTargets, followRoute, helpOpen,
-  newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
+  newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, roomForPanes, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -152,8 +153,7 @@ function start(inert: ReadonlySignal<boolean>): () => void {
   stops.push(
     effect(() => {
       // Only a different note moves pane 1; an empty tab shown there stays through state changes.
-      const note = routeNote();
-      if (note !== tabs.peek().pane1Note) followRoute(note);
+      followRoute(routeNote(), router.loc.value.query.get('view') === 'pane');
     }),
   );
 
@@ -257,12 +257,13 @@ export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspacePro
   const model = tabs.value;
   const width = windowWidth.value;
   const tree = sidebarVisible.value;
-  const treeWidth = tree && !phone.value ? sizeOf('tree', width).width : 0;
-  const sheet = sizeOf('sheet', width).width;
-  const sideWidth = Math.min(sheet, Math.max(300, width - (focusMode.value ? 0 : treeWidth) - 320));
   const paneCount = 1 + model.side.length;
+  const sideWidth = sidePaneWidth(roomForPanes.value, sizeOf('sheet', width).width, paneCount - 1);
+  const covered = settingsOpen.value;
   return (
     <div class={`workspace${focusMode.value ? ' focus-mode' : ''}${phone.value ? ' phone' : ''}${narrow.value ? ' narrow' : ''}`}>
+      {/* Behind a full page the workspace takes no focus and no pointer. */}
+      <div class="workspace-behind" inert={covered}>
       <Rail vault={vault} />
       {tree && <Sidebar />}
       {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
@@ -279,13 +280,14 @@ export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspacePro
           {Array.from({ length: paneCount }, (_, pane) => (
             <Fragment key={pane}>
               {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
-              <Pane pane={pane} last={pane === paneCount - 1} width={pane > 0 && !narrow.value ? sideWidth : undefined} />
+              <Pane pane={pane} last={pane === paneCount - 1} width={narrow.value ? undefined : pane > 0 ? sideWidth : { min: PANE_MIN }} />
             </Fragment>
           ))}
         </div>
       </div>
       {detailsOpen.value && <Details />}
-      {settingsOpen.value && <SettingsPage vault={vault} onback={closeSettings} {...settings} />}
+      </div>
+      {covered && <SettingsPage vault={vault} onback={closeSettings} {...settings} />}
       <SheetLayer />
       <FloatingLayers />
       {helpOpen.value && <HelpDialog onClose={() => (helpOpen.value = false)} />}

@@ -3,7 +3,8 @@
  * under a key; actions ask for a key and the element is focused once the next frame has drawn it.
  */
 
-export type FocusKey = `tab:${string}` | `pane:${number}` | 'sidebar-search' | 'main' | `rail:${string}`;
+/** A tab, a pane's body, a sidebar row of a note, a rail tool, or a fixed place. */
+export type FocusKey = `tab:${string}` | `pane:${number}` | `row:${string}` | `rail:${string}` | 'sidebar-search' | 'main';
 
 export class FocusTargets {
   private readonly targets = new Map<FocusKey, HTMLElement>();

@@ -4,6 +4,7 @@ import { routes } from '../../data/model/routes';
 import type { WorkspaceState } from '../../data/types';
 import type { FocusTargets } from './focus';
 import { PANE_LIMIT, roomForPane } from './paneLimit';
+import { NO_ROOM_FOR_PANE } from './paneWidths';
 import type { ShellLayout } from './shellLayout';
 import {
   addSidePane, applyGroups, closeMany, closeOtherPanes, closePane, closeTab, cycle, emptyModel, groups, isEmptyTab, moveTab, newTab,
@@ -26,6 +27,8 @@ export interface PaneStoreDeps {
   flush(): Promise<void>;
   focus: FocusTargets;
   layout: Pick<ShellLayout, 'settingsOpen' | 'paletteOpener'>;
+  /** Whether this many panes fit the window, each at least its minimum width. */
+  fits(panes: number): boolean;
   newEmptyId?: () => string;
 }
 
@@ -74,10 +77,15 @@ export class PaneStore {
     }
   };
 
-  /** Applies an operation's outcome, or shows its refusal. */
+  /** Applies an operation's outcome, or shows its refusal; a pane that does not fit the window is refused. */
   private apply(result: Result): boolean {
     if ('error' in result) {
       this.workspaceError.value = result.error;
+      return false;
+    }
+    const count = 1 + result.model.side.length;
+    if (count > this.paneCount.peek() && !this.deps.fits(count)) {
+      this.workspaceError.value = NO_ROOM_FOR_PANE;
       return false;
     }
     this.commit(result);
@@ -115,9 +123,11 @@ export class PaneStore {
     this.tabs.value = { ...emptyModel(), open: [...pins], pinned: [...pins] };
   };
 
-  /** The route changed: pane 1 follows it. */
-  readonly followRoute = (note: string | undefined): void => {
-    this.tabs.value = showInPane1(this.tabs.peek(), note);
+  /** The route changed: pane 1 follows it; a note shown alone in its pane keeps a tab. */
+  readonly followRoute = (note: string | undefined, ownTab: boolean): void => {
+    const model = this.tabs.peek();
+    if (note === model.pane1Note && (!note || !ownTab || model.open.includes(note))) return;
+    this.tabs.value = showInPane1(model, note, ownTab);
   };
 
   readonly newTab = async (pane = this.tabs.peek().active): Promise<void> => {
@@ -239,7 +249,7 @@ export class PaneStore {
     const id = this.emptyId();
     const list = groups(model);
     list.push({ ids: [id], active: id });
-    this.commit(applyGroups(model, list, list.length - 1, true));
+    this.apply(applyGroups(model, list, list.length - 1, true));
   };
 
   /** Closes the side panes when there are any, else adds one. */
@@ -263,5 +273,6 @@ export class PaneStore {
     return true;
   };
 
-  readonly tabLabel = (id: string): string => (isEmptyTab(id) ? 'New tab' : this.deps.noteTitle(this.deps.state.peek(), id));
+  /** A tab's title; read inside a computed it follows renames. */
+  readonly tabLabel = (id: string): string => (isEmptyTab(id) ? 'New tab' : this.deps.noteTitle(this.deps.state.value, id));
 }

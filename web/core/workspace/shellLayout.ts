@@ -65,6 +65,17 @@ export class ShellLayout {
       this.sidebarHidden.value = true;
       return;
     }
+    this.showPanel(panel);
+    if (focusSearch) this.deps.focus.request('sidebar-search');
+  };
+
+  /** "Reveal in file tree": the Files panel shows, never hides, and the note's row takes focus. */
+  readonly revealInTree = (note: string): void => {
+    this.showPanel('files');
+    this.deps.focus.request(`row:${note}`);
+  };
+
+  private showPanel(panel: Panel): void {
     batch(() => {
       this.settingsOpen.value = false;
       this.sidebarPanel.value = panel;
@@ -73,8 +84,7 @@ export class ShellLayout {
     });
     if (this.focusMode.peek()) this.setFocusMode(false);
     if (!isNotesRoute(this.deps.route.peek())) this.deps.go(routes.notes());
-    if (focusSearch) this.deps.focus.request('sidebar-search');
-  };
+  }
 
   readonly showSettings = async (): Promise<void> => {
     if (this.openingSettings || this.settingsOpen.peek()) return;

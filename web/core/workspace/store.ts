@@ -9,7 +9,9 @@ import { isNotesRoute } from '../router/route';
 import { errorToast, toast } from '../overlays/toasts';
 import { flush, noteOf, noteTitle, pref, routeOf, setPref, state } from './data';
 import { FocusTargets } from './focus';
-import { phone } from './layout';
+import { narrow, phone, windowWidth } from './layout';
+import { DETAILS_WIDTH, paneRoom, panesFit, RAIL_WIDTH } from './paneWidths';
+import { sizeOf } from './regions';
 import { PaneStore } from './panes';
 import { Readiness } from './ready';
 import { ShellLayout } from './shellLayout';
@@ -30,7 +32,22 @@ export const layout = new ShellLayout({
   activeElement: () => document.activeElement,
 });
 
+/** The width the panes share; the phone layout stacks them, so they always fit there. */
+export const roomForPanes = computed(() => {
+  if (phone.value) return Number.POSITIVE_INFINITY;
+  const width = windowWidth.value;
+  const tree = sizeOf('tree', width);
+  return paneRoom({
+    window: width,
+    rail: layout.focusMode.value ? 0 : RAIL_WIDTH,
+    sidebar: layout.sidebarVisible.value && !tree.collapsed ? tree.width : 0,
+    // The narrow layout floats the details sidebar over the panes.
+    details: layout.detailsOpen.value && !narrow.value ? DETAILS_WIDTH : 0,
+  });
+});
+
 export const panes = new PaneStore({
+  fits: (count) => panesFit(roomForPanes.peek(), count),
   state,
   hash: router.hash,
   go: (hash) => router.go(hash),
@@ -51,7 +68,7 @@ export const readiness = new Readiness();
 
 export const {
   settingsOpen, focusMode, sidebarPanel, sidebarHidden, phoneSidebarOpen, detailsOpen, helpOpen, paletteOpener, sidebarWanted, sidebarVisible,
-  setFocusMode, toggleSidebar, choosePanel, showSettings, closeSettings,
+  setFocusMode, toggleSidebar, choosePanel, revealInTree, showSettings, closeSettings,
 } = layout;
 
 export const {

@@ -5,8 +5,8 @@ import { errorToast } from '../overlays/toasts';
 import { PANE_LIMIT, roomForPane } from './paneLimit';
 import { groups, isEmptyTab } from './tabs';
 import {
-  addContactPane, allContacts, choosePanel, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
-  openNewPane, setFocusMode, showSettings, tabs, togglePin,
+  addContactPane, allContacts, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
+  openNewPane, revealInTree, setFocusMode, showSettings, tabs, togglePin,
 } from './store';
 import { openNoteWindow } from './desktop';
 
@@ -136,7 +136,9 @@ export function paneMenuItems(pane: number): MenuItem[] {
   items.push({ id: 'help', label: 'Keyboard shortcuts', kbd: 'f1', icon: 'keyboard', run: () => (helpOpen.value = true) });
   items.push({ id: 'all', label: 'All contacts', kbd: 'mod+alt+a', run: allContacts });
   items.push({ id: 'settings', label: 'Settings', icon: 'cog', kbd: 'mod+comma', run: () => void showSettings() });
-  for (const extra of paneMenuExtras) items.push(...extra());
+  // A page action the menu already offers under the same id (the overview's "New contact") is not listed twice.
+  const offered = new Set(items.map((item) => item.id));
+  for (const extra of paneMenuExtras) items.push(...extra().filter((item) => !item.id || !offered.has(item.id)));
   return items;
 }
 
@@ -165,7 +167,7 @@ export function noteMenuItems(note: string): MenuItem[] {
   ];
   if (openNoteWindow) items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(note, false) });
   items.push({ id: 'details', label: 'Contact details', icon: 'details', kbd: 'mod+alt+backslash', run: () => (detailsOpen.value = true) });
-  items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => choosePanel('files') });
+  items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => revealInTree(note) });
   const extras = paneMenuExtras.flatMap((extra) => extra()).filter((item) => item.id !== 'lock');
   if (extras.length > 0) items.push({ separator: true }, ...extras);
   return items;

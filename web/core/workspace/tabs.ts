@@ -87,8 +87,11 @@ export function applyGroups(model: TabsModel, list: Group[], selected: number, k
   return { model: next, pane1, focus: shownIn(next, focusPane) };
 }
 
-/** Pane 1's route now shows this note: it leaves the side panes and joins the open tabs. */
-export function showInPane1(model: TabsModel, note: string | undefined): TabsModel {
+/**
+ * Pane 1's route now shows this note: it leaves the side panes, and joins the open tabs when it is
+ * shown in its pane (`ownTab`); beside the contact library it shows in the details sidebar and needs none.
+ */
+export function showInPane1(model: TabsModel, note: string | undefined, ownTab = true): TabsModel {
   if (!note) return { ...model, pane1Note: undefined, override1: undefined };
   const side: SidePane[] = [];
   for (const pane of model.side) {
@@ -101,7 +104,7 @@ export function showInPane1(model: TabsModel, note: string | undefined): TabsMod
     if (ids.length === 0) continue;
     side.push({ ids, shown: pane.shown === note ? ids[Math.min(at, ids.length - 1)]! : pane.shown });
   }
-  const open = model.open.includes(note) ? model.open : [...model.open, note];
+  const open = model.open.includes(note) || !ownTab ? model.open : [...model.open, note];
   return { ...model, open, side, pane1Note: note, override1: undefined, active: Math.min(model.active, side.length) };
 }
 
