@@ -16,7 +16,7 @@ const settle = () => act(() => new Promise((done) => setTimeout(done, 60)));
 function load(extra = 0, title = 'Ana Novak') {
   const document = smallDocument();
   const recs = [
-    ...document.recs.map((rec) => (rec.id === 'note:1' ? { ...rec, title } : rec)),
+    ...document.recs.map((rec) => (rec.id === 'note:1' ? contact('note:1', { title }) : rec)),
     ...Array.from({ length: extra }, (_, i) => contact(`note:x${i}`, { title: `Extra ${i}` })),
   ];
   setState(buildState(recs, document.bodies, 1 + extra));
@@ -48,7 +48,7 @@ describe('the workspace', () => {
 
   it('a contact shown beside the library gets no tab of its own; shown alone it gets one', async () => {
     await act(() => router.go('#/notes?library=all'));
-    await act(() => (tabs.value = emptyModel()));
+    await act(() => void (tabs.value = emptyModel()));
     await act(() => router.go('#/notes/1'));
     await settle();
     expect(tabs.value.pane1Note).toBe('note:1');

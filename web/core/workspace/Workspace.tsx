@@ -1,7 +1,7 @@
 /** The workspace shell of an unlocked window. */
 import { computed, effect, signal, type ReadonlySignal } from '@preact/signals';
 import { Fragment } from 'preact';
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import type { VaultController } from '../../vault/controller';
 import { routes } from '../../data/model/routes';
 import { redo, undo } from '../../data/pipeline';
@@ -20,7 +20,7 @@ import { errorToast } from '../overlays/toasts';
 import { handTitlebar } from './desktop';
 import { Details } from './Details';
 import { cycleRegion } from './focusRegions';
-import { narrow, phone, watchLayout, windowWidth } from './layout';
+import { narrow, phone, watchLayout, watchWidth, windowWidth } from './layout';
 import { Pane } from './Pane';
 import { routeNote } from './Pane';
 import { PANE_MIN, sidePaneWidth } from './paneWidths';
@@ -31,7 +31,7 @@ import { Sidebar } from './Sidebar';
 import { paneMenuExtras } from './tabMenus';
 import {
   allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, focusMode, focusPane, focusTargets, followRoute, helpOpen,
-  newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, roomForPanes, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
+  newContact, newTab, paletteOpener, paneRowWidth, phoneSidebarOpen, ready, restorePins, roomForPanes, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -248,6 +248,8 @@ const NEVER_INERT = signal(false);
 
 export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspaceProps) {
   useEffect(() => start(inert), [inert]);
+  const paneRow = useRef<HTMLDivElement>(null);
+  useEffect(() => watchWidth(paneRow.current, paneRowWidth), []);
   useEffect(() => {
     if (!vault) return;
     const lock = () => [{ id: 'lock', label: 'Lock', icon: 'lock', run: () => void vault.lockOrProtect() }];
@@ -276,7 +278,7 @@ export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspacePro
             </button>
           </p>
         )}
-        <div class="pane-row">
+        <div class="pane-row" ref={paneRow}>
           {Array.from({ length: paneCount }, (_, pane) => (
             <Fragment key={pane}>
               {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}

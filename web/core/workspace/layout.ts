@@ -1,5 +1,5 @@
 /** Window-wide layout facts the shell's views read; the application state owns the width. */
-import { computed, type ReadonlySignal } from '@preact/signals';
+import { computed, type ReadonlySignal, type Signal } from '@preact/signals';
 import { appState } from '../../data/state/app';
 
 export const windowWidth: ReadonlySignal<number> = appState.width;
@@ -14,4 +14,13 @@ export function watchLayout(): () => void {
   addEventListener('resize', update);
   update();
   return () => removeEventListener('resize', update);
+}
+
+/** Keeps an element's inner width in a signal until stopped. */
+export function watchWidth(element: HTMLElement | null, width: Signal<number>): () => void {
+  if (!element || typeof ResizeObserver !== 'function') return () => undefined;
+  const observer = new ResizeObserver(() => (width.value = element.clientWidth));
+  observer.observe(element);
+  width.value = element.clientWidth;
+  return () => observer.disconnect();
 }

@@ -9,8 +9,8 @@ export const SIDE_PANE_MIN = 300;
 /** The rail and the details sidebar, as the style sheet draws them. */
 export const RAIL_WIDTH = 52;
 export const DETAILS_WIDTH = 320;
-/** A side pane's border and its share of the separator. */
-const SIDE_PANE_EDGE = 4;
+/** A side pane's border and a separator's 5 px, counted for each side pane to stay on the safe side. */
+const SIDE_PANE_EDGE = 6;
 
 export const NO_ROOM_FOR_PANE = 'This window has no room for another pane. Widen it, or close the sidebar or the contact details.';
 

@@ -99,7 +99,7 @@ describe('pane widths', () => {
   ])('at %i px with a %i px sidebar (details %s) three panes fit each at its least width, or are refused', (window, sidebar, details) => {
     const room = paneRoom({ window, rail: RAIL_WIDTH, sidebar, details: details ? DETAILS_WIDTH : 0 });
     const side = sidePaneWidth(room, 480, 2);
-    const pane1 = room - 2 * (side + 4);
+    const pane1 = room - 2 * (side + 6);
     if (panesFit(room, 3)) {
       expect(side).toBeGreaterThanOrEqual(SIDE_PANE_MIN);
       expect(pane1).toBeGreaterThanOrEqual(PANE_MIN);
@@ -111,6 +111,6 @@ describe('pane widths', () => {
   it('one side pane follows the chosen width while there is room, and yields to pane 1 when there is not', () => {
     expect(sidePaneWidth(1400, 480, 1)).toBe(480);
     expect(sidePaneWidth(600, 480, 1)).toBe(SIDE_PANE_MIN);
-    expect(sidePaneWidth(900, 720, 1)).toBe(900 - PANE_MIN - 4);
+    expect(sidePaneWidth(900, 720, 1)).toBe(900 - PANE_MIN - 6);
   });
 });

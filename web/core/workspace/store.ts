@@ -2,7 +2,7 @@
  * The window's one workspace: its layout, its tabs and panes, focus targets and readiness, wired to
  * the router and the data layer. Views and actions use the names exported here.
  */
-import { computed } from '@preact/signals';
+import { computed, signal } from '@preact/signals';
 import { routes } from '../../data/model/routes';
 import { router } from '../router';
 import { isNotesRoute } from '../router/route';
@@ -32,9 +32,14 @@ export const layout = new ShellLayout({
   activeElement: () => document.activeElement,
 });
 
+/** The pane row's width as last measured; 0 until it has been laid out. */
+export const paneRowWidth = signal(0);
+
 /** The width the panes share; the phone layout stacks them, so they always fit there. */
 export const roomForPanes = computed(() => {
   if (phone.value) return Number.POSITIVE_INFINITY;
+  if (paneRowWidth.value > 0) return paneRowWidth.value;
+  // Not laid out yet: what the window leaves beside the rail and the sidebars.
   const width = windowWidth.value;
   const tree = sizeOf('tree', width);
   return paneRoom({
