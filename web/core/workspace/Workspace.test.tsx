@@ -1,12 +1,12 @@
 // @vitest-environment happy-dom
-import { render } from 'preact';
+import { options, render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildState } from '../../data/state/workspace';
 import { setState } from '../../data/state/app';
 import { smallDocument, contact } from '../../data/state/fixtures';
 import { router } from '../router';
-import { addContactPane, paletteOpener, ready, tabs, whenReady } from './store';
+import { addContactPane, closeTabs, paletteOpener, ready, tabs, whenReady } from './store';
 import { emptyModel } from './tabs';
 import { Workspace } from './Workspace';
 
@@ -81,6 +81,31 @@ describe('the workspace', () => {
     await settle();
     expect(tabs.value.override1).toBeUndefined();
     expect(tabs.value.pane1Note).toBe('note:1');
+  });
+});
+
+describe('a crowded strip', () => {
+  it('"Close all unpinned tabs" of 222 tabs draws the strip once and no closed tab again', async () => {
+    await act(() => load(222));
+    await act(() => void (tabs.value = { ...tabs.value, open: ['note:1', ...Array.from({ length: 222 }, (_, i) => `note:x${i}`)] }));
+    await settle();
+    const drawn = new Map<unknown, number>();
+    const previous = options.diffed;
+    options.diffed = (vnode) => {
+      drawn.set(vnode.type, (drawn.get(vnode.type) ?? 0) + 1);
+      previous?.(vnode);
+    };
+    try {
+      await act(() => closeTabs(0, 'unpinned'));
+      await settle();
+    } finally {
+      options.diffed = previous;
+    }
+    const byName = (name: string) => [...drawn].filter(([type]) => typeof type === 'function' && type.name === name).reduce((n, [, count]) => n + count, 0);
+    expect(byName('TabStrip')).toBe(1);
+    // Only the new empty tab that takes their place is drawn.
+    expect(byName('Tab')).toBe(1);
+    expect(tabTitles()).toEqual(['New tab']);
   });
 });
 
