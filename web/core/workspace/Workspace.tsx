@@ -152,7 +152,8 @@ function start(inert: ReadonlySignal<boolean>): () => void {
 
   stops.push(
     effect(() => {
-      // Only a different note moves pane 1; an empty tab shown there stays through state changes.
+      // Only a different note moves pane 1 (an empty tab shown there stays through state changes);
+      // a note shown alone in its pane joins the tabs.
       followRoute(routeNote(), router.loc.value.query.get('view') === 'pane');
     }),
   );
@@ -266,28 +267,28 @@ export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspacePro
     <div class={`workspace${focusMode.value ? ' focus-mode' : ''}${phone.value ? ' phone' : ''}${narrow.value ? ' narrow' : ''}`}>
       {/* Behind a full page the workspace takes no focus and no pointer. */}
       <div class="workspace-behind" inert={covered}>
-      <Rail vault={vault} />
-      {tree && <Sidebar />}
-      {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
-      <div id="main" ref={focusTargets.ref('main')} class="panes" tabIndex={-1}>
-        {workspaceError.value && (
-          <p class="workspace-error" role="alert">
-            {workspaceError.value}
-            <button type="button" class="icon-button" aria-label="Dismiss" onClick={() => (workspaceError.value = '')}>
-              ×
-            </button>
-          </p>
-        )}
-        <div class="pane-row" ref={paneRow}>
-          {Array.from({ length: paneCount }, (_, pane) => (
-            <Fragment key={pane}>
-              {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
-              <Pane pane={pane} last={pane === paneCount - 1} width={narrow.value ? undefined : pane > 0 ? sideWidth : { min: PANE_MIN }} />
-            </Fragment>
-          ))}
+        <Rail vault={vault} />
+        {tree && <Sidebar />}
+        {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
+        <div id="main" ref={focusTargets.ref('main')} class="panes" tabIndex={-1}>
+          {workspaceError.value && (
+            <p class="workspace-error" role="alert">
+              {workspaceError.value}
+              <button type="button" class="icon-button" aria-label="Dismiss" onClick={() => (workspaceError.value = '')}>
+                ×
+              </button>
+            </p>
+          )}
+          <div class="pane-row" ref={paneRow}>
+            {Array.from({ length: paneCount }, (_, pane) => (
+              <Fragment key={pane}>
+                {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
+                <Pane pane={pane} last={pane === paneCount - 1} width={narrow.value ? undefined : pane > 0 ? sideWidth : { min: PANE_MIN }} />
+              </Fragment>
+            ))}
+          </div>
         </div>
-      </div>
-      {detailsOpen.value && <Details />}
+        {detailsOpen.value && <Details />}
       </div>
       {covered && <SettingsPage vault={vault} onback={closeSettings} {...settings} />}
       <SheetLayer />
