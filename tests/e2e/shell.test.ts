@@ -400,17 +400,19 @@ describe('tabs, panes and full pages stay usable', () => {
 
   test('created contacts open no tabs; a contact shown alone keeps one that follows its rename', async () => {
     await open('#/notes?library=all');
-    for (const name of ['Ana', 'Bor', 'Cene']) {
+    // Tabs pinned by earlier journeys of this profile stay as they are.
+    const pinned = await tabTitles();
+    for (const name of ['Ema', 'Filip', 'Greta']) {
       await createContact(page, { name });
       await page.waitForURL(new RegExp(`#/notes/${name.toLowerCase()}`));
     }
-    await poll(() => tabsIn().count()).toBe(0);
+    await poll(tabTitles).toEqual(pinned);
     await page.evaluate(() => (location.hash = `${location.hash.split('?')[0]}?view=pane`));
-    await poll(tabTitles).toEqual(['Cene']);
+    await poll(tabTitles).toEqual([...pinned, 'Greta']);
     const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
-    await panel.getByLabel('Name', { exact: true }).fill('Cene Kos');
+    await panel.getByLabel('Name', { exact: true }).fill('Greta Kos');
     await panel.getByLabel('Notes', { exact: true }).click();
-    await poll(tabTitles).toEqual(['Cene Kos']);
+    await poll(tabTitles).toEqual([...pinned, 'Greta Kos']);
     expect(errors).toEqual([]);
   });
 
