@@ -278,3 +278,31 @@ describe('note windows', () => {
     await waitFor(() => appWindows().length, (n) => n === 0, 'the last window to close');
   });
 });
+
+describe('the settings page in the app window', () => {
+  test('Tab never reaches the workspace behind it, and the protection switch has its name', async () => {
+    host = await open();
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail');
+    await host.click(await host.find('[data-rail-tool="settings"]'));
+    await waitFor(() => host!.execute<string>('return document.activeElement?.textContent ?? ""'), (text) => text === 'Settings', 'the settings heading');
+    const label = await host.execute<string>(
+      `const ids = document.getElementById('settings-protection').getAttribute('aria-labelledby') || '';
+       return ids.split(' ').map((id) => document.getElementById(id)?.textContent.trim()).join(' ');`,
+    );
+    expect(label).toBe('Password protection');
+    const places: string[] = [];
+    for (let i = 0; i < 12; i++) {
+      await host.press('\uE004'); // Tab
+      places.push(
+        await host.execute<string>(
+          `const active = document.activeElement;
+           if (!active || active === document.body) return 'body';
+           if (active.closest('.settings-page')) return 'settings';
+           return active.closest('.workspace-behind, .workspace') ? 'workspace' : 'window chrome';`,
+        ),
+      );
+    }
+    expect(places, places.join(', ')).not.toContain('workspace');
+    expect(places).toContain('settings');
+  });
+});

@@ -56,7 +56,7 @@ export type {
 export {
   newDocument, checkDocument, loadDocument, convertVersion1, normaliseNotesRoot, DocumentError,
   buildState, applyChanges, emptyState, stateOf, toDocument, SharedMap, EtagMap, mergeActivity, activityFor,
-  appState, setState, refreshNow, startNowRefresh, resetAppState, cleanPrefs, readPref, PREF_DEFAULTS,
+  appState, setState, resetAppState, cleanPrefs, readPref, PREF_DEFAULTS,
   ME_ID, NOTES_INBOX_ID, PEOPLE_FOLDER_ID, MAX_ACTIVITY, MAX_RECORDS, MAX_BODY_LENGTH,
   type AppState, type BackendStatus, type DocumentRest,
 } from './state';

@@ -19,6 +19,8 @@ export interface HostSession {
   find(css: string): Promise<string>;
   click(element: string): Promise<void>;
   doubleClick(element: string): Promise<void>;
+  /** Presses keys one after the other (WebDriver key codes, such as "\uE004" for Tab). */
+  press(...keys: string[]): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
@@ -154,6 +156,11 @@ export async function startHostSession(
             ],
           },
         ],
+      });
+    },
+    press: async (...keys) => {
+      await request('POST', `${session}/actions`, {
+        actions: [{ type: 'key', id: 'keyboard', actions: keys.flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]) }],
       });
     },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),

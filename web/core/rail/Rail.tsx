@@ -1,6 +1,6 @@
 /** The tool rail: tools in the user's order, arranged by menu, keys and drag. */
 import { signal } from '@preact/signals';
-import { useRef } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import type { VaultController } from '../../vault/controller';
 import { IS_APPLE } from '../keys/combo';
 import { contextMenuKey } from '../keys/dispatcher';
@@ -9,7 +9,7 @@ import { Icon } from '../ui/Icon';
 import { useTooltip } from '../ui/tooltip';
 import { pref, setPref } from '../workspace/data';
 import {
-  announce, choosePanel, paletteOpener, focusMode, newContact, showSettings, sidebarPanel, sidebarVisible, toggleSidebar,
+  announce, choosePanel, focusTargets, paletteOpener, focusMode, newContact, showSettings, sidebarPanel, sidebarVisible, toggleSidebar,
 } from '../workspace/store';
 import { areaOf, DEFAULT_RAIL, moveTo, moveWithin, otherArea, readRailOrder, type Area, type RailId, type RailOrder } from './order';
 import { railDrag, startRailDrag } from './railDrag';
@@ -37,7 +37,7 @@ function store(order: RailOrder, tool: RailTool): void {
   railOrder.value = order;
   setPref('notes.rail', order);
   announce(`${tool.label} moved to the ${areaOf(order, tool.id)} area`);
-  requestAnimationFrame(() => document.querySelector<HTMLElement>(`[data-rail-tool="${tool.id}"]`)?.focus());
+  focusTargets.request(`rail:${tool.id}`);
 }
 
 /** The accessible form of a shortcut ("Control+Shift+E"; Meta for ⌘ on Apple systems). */
@@ -88,6 +88,11 @@ export function railTools(vault: VaultController | undefined): RailTool[] {
 
 function ToolButton({ tool, order, exists }: { tool: RailTool; order: RailOrder; exists: (id: RailId) => boolean }) {
   const ref = useTooltip<HTMLButtonElement>(tool.hint ?? tool.label);
+  useEffect(() => {
+    const register = focusTargets.ref(`rail:${tool.id}`);
+    register(ref.current);
+    return () => register(null);
+  }, [tool.id]);
   const arrange = (next: RailOrder | undefined) => next && store(next, tool);
   const menu = (at: { x: number; y: number }) => {
     if (tool.id === 'lock') return;

@@ -37,7 +37,7 @@ function Privacy({ vault }: { vault: VaultController | undefined }) {
       <h2 id="settings-privacy">Privacy</h2>
       <div class="settings-row">
         <div class="settings-text">
-          <label class="settings-label" for="settings-protection">
+          <label class="settings-label" id="settings-protection-label" for="settings-protection">
             Password protection
           </label>
           <p class="settings-help" id="settings-protection-help">
@@ -53,6 +53,8 @@ function Privacy({ vault }: { vault: VaultController | undefined }) {
           role="switch"
           class="switch"
           aria-checked={on ? 'true' : 'false'}
+          // Not every web view names a button by its <label>; the switch names itself.
+          aria-labelledby="settings-protection-label"
           aria-describedby="settings-protection-help"
           disabled={busy || saving || !vault}
           onClick={() => void change(!on)}
