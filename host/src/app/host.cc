@@ -9,7 +9,7 @@
 #include "app/data_dir.h"
 #include "app/downloads.h"
 #include "app/json.h"
-#include "app/serve.h"
+#include "app/loopback_server.h"
 #include "embedded_scripts.h"
 #include "shell/backend.h"
 
@@ -104,10 +104,11 @@ int run(const Options& options, const AssetTable& assets) {
       std::cout << config::kProductName << " " << config::kVersion << "\n";
       return 0;
     case Mode::serve: {
-      const auto served = serve_loopback(assets, options.port, [](int port) {
-        std::cout << "http://127.0.0.1:" << port << "/" << std::endl;
-      });
-      return startup_failure(served.error());
+      auto server = LoopbackServer::listen(assets, options.port);
+      if (!server) return startup_failure(server.error());
+      std::cout << "http://127.0.0.1:" << (*server)->port() << "/" << std::endl;
+      const auto served = (*server)->run();
+      return served ? 0 : startup_failure(served.error());
     }
     case Mode::window:
       break;
