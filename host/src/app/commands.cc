@@ -10,11 +10,36 @@
 namespace kesto {
 namespace {
 
-constexpr std::array<std::string_view, 13> kActionNames{
-    "state", "minimize", "toggle-maximize", "close", "drag",
-    "resize-north", "resize-south", "resize-east", "resize-west",
-    "resize-north-east", "resize-north-west", "resize-south-east", "resize-south-west",
+// Each action with its name and, for a resize, its edge: one row per action, so that a name can
+// never drift from the action it stands for.
+struct ActionRow {
+  std::string_view name;
+  WindowAction action;
+  std::optional<shell::Edge> edge;
 };
+
+constexpr std::array<ActionRow, 13> kWindowActions{{
+    {"state", WindowAction::state, std::nullopt},
+    {"minimize", WindowAction::minimize, std::nullopt},
+    {"toggle-maximize", WindowAction::toggle_maximize, std::nullopt},
+    {"close", WindowAction::close, std::nullopt},
+    {"drag", WindowAction::drag, std::nullopt},
+    {"resize-north", WindowAction::resize, shell::Edge::north},
+    {"resize-south", WindowAction::resize, shell::Edge::south},
+    {"resize-east", WindowAction::resize, shell::Edge::east},
+    {"resize-west", WindowAction::resize, shell::Edge::west},
+    {"resize-north-east", WindowAction::resize, shell::Edge::north_east},
+    {"resize-north-west", WindowAction::resize, shell::Edge::north_west},
+    {"resize-south-east", WindowAction::resize, shell::Edge::south_east},
+    {"resize-south-west", WindowAction::resize, shell::Edge::south_west},
+}};
+
+const ActionRow* find_action(std::string_view name) {
+  const auto it = std::find_if(kWindowActions.begin(), kWindowActions.end(), [&](const ActionRow& row) {
+    return row.name == name;
+  });
+  return it == kWindowActions.end() ? nullptr : &*it;
+}
 
 // How long toggle-maximize waits for the window manager before reading the state anyway.
 constexpr int kStateSettleMs = 500;
@@ -32,25 +57,12 @@ Result<std::string> answer_state(const shell::Window& window) {
   return state_json(*maximized);
 }
 
-shell::Edge edge_of(WindowAction action) {
-  switch (action) {
-    case WindowAction::resize_north: return shell::Edge::north;
-    case WindowAction::resize_south: return shell::Edge::south;
-    case WindowAction::resize_east: return shell::Edge::east;
-    case WindowAction::resize_west: return shell::Edge::west;
-    case WindowAction::resize_north_east: return shell::Edge::north_east;
-    case WindowAction::resize_north_west: return shell::Edge::north_west;
-    case WindowAction::resize_south_east: return shell::Edge::south_east;
-    default: return shell::Edge::south_west;
-  }
-}
-
 }  // namespace
 
 std::optional<WindowAction> parse_window_action(std::string_view name) {
-  const auto it = std::find(kActionNames.begin(), kActionNames.end(), name);
-  if (it == kActionNames.end()) return std::nullopt;
-  return static_cast<WindowAction>(it - kActionNames.begin());
+  const ActionRow* row = find_action(name);
+  if (!row) return std::nullopt;
+  return row->action;
 }
 
 bool is_note_label(std::string_view label) {
@@ -130,7 +142,7 @@ void Commands::dispatch(shell::Window& caller, std::string_view message, shell::
 }
 
 void Commands::window_command(shell::Window& caller, std::string_view name, shell::Reply reply) {
-  const auto action = parse_window_action(name);
+  const ActionRow* action = find_action(name);
   if (!action) {
     reply(Error{invalid_argument("kesto_window", "action", "a window action")});
     return;
@@ -140,7 +152,7 @@ void Commands::window_command(shell::Window& caller, std::string_view name, shel
     return;
   }
   Status done = success();
-  switch (*action) {
+  switch (action->action) {
     case WindowAction::state:
       break;
     case WindowAction::minimize:
@@ -177,8 +189,8 @@ void Commands::window_command(shell::Window& caller, std::string_view name, shel
     case WindowAction::drag:
       done = caller.begin_move();
       break;
-    default:
-      done = caller.begin_resize(edge_of(*action));
+    case WindowAction::resize:
+      done = caller.begin_resize(*action->edge);
       break;
   }
   if (!done) {

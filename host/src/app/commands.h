@@ -16,11 +16,8 @@ inline constexpr std::string_view kNoteWindowRefused = "Only a local app window 
 inline constexpr std::string_view kInvalidCapability = "Invalid window capability";
 inline constexpr std::string_view kNoteWindowLimit = "Up to eight note windows can be open at once";
 
-enum class WindowAction {
-  state, minimize, toggle_maximize, close, drag,
-  resize_north, resize_south, resize_east, resize_west,
-  resize_north_east, resize_north_west, resize_south_east, resize_south_west,
-};
+/// What a `kesto_window` action does; the eight "resize-<edge>" names share `resize`.
+enum class WindowAction { state, minimize, toggle_maximize, close, drag, resize };
 
 /// The action named exactly (case-sensitive) by one of the thirteen strings.
 std::optional<WindowAction> parse_window_action(std::string_view name);
@@ -31,6 +28,7 @@ bool is_application_label(std::string_view label);
 /// Exactly 36 characters, each a hex digit (either case) or '-'.
 bool is_window_token(std::string_view token);
 
+/// "note-" followed by one or more decimal digits.
 bool is_note_label(std::string_view label);
 
 /// Checks and runs the commands for the windows of `app`. Runs on the event loop.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <tuple>
 
 #include "app/config.h"
 #include "embedded_scripts.h"
@@ -25,6 +26,17 @@ std::string take_error(GError* error) {
   std::string message = error ? error->message : "unknown error";
   if (error) g_error_free(error);
   return message;
+}
+
+// "major.minor.micro" as numbers; a missing or malformed part counts as 0.
+std::tuple<guint64, guint64, guint64> version_numbers(std::string_view version) {
+  guint64 parts[3] = {0, 0, 0};
+  for (auto& part : parts) {
+    const auto dot = version.find('.');
+    part = g_ascii_strtoull(std::string(version.substr(0, dot)).c_str(), nullptr, 10);
+    version = dot == std::string_view::npos ? std::string_view{} : version.substr(dot + 1);
+  }
+  return {parts[0], parts[1], parts[2]};
 }
 
 GdkWindowEdge gdk_edge(Edge edge) {
@@ -463,7 +475,8 @@ void GtkShellApp::on_automation(WebKitWebContext*, WebKitAutomationSession* sess
   auto* app = static_cast<GtkShellApp*>(self);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, app->options_.product_name.c_str());
-  webkit_application_info_set_version(info, 0, 2, 0);
+  const auto [major_number, minor_number, micro_number] = version_numbers(app->options_.version);
+  webkit_application_info_set_version(info, major_number, minor_number, micro_number);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), self);
