@@ -90,17 +90,43 @@ describe('the main window', () => {
     await waitFor(() => appWindows()[0]?.width, (width) => width === 1100, 'the restored width');
   });
 
-  test('a double click on the drag area maximizes; a restore by the window manager is reflected', async () => {
+  test('a real double click anywhere on the drag area toggles maximize; a restore by the window manager is reflected', async () => {
     const host = await open();
     // The note workspace hides the bar's drag area (its own tab strips drag instead); show the plain bar.
     await host.execute('document.documentElement.removeAttribute("data-kesto-note-workspace")');
-    await host.doubleClick(await host.find('.kesto-titlebar-drag'));
     const maximized = () => host.execute<string>('return document.documentElement.dataset.kestoMaximized');
-    await waitFor(maximized, (v) => v === 'true', 'maximized');
-    // Only the title bar's refresh after a resize can tell the page about this one.
+    const label = () => host.execute<string>('return document.querySelector(".kesto-window-controls button:nth-child(2)").title');
+    // Real clicks through the X server: a move started late by the first click must not swallow the second.
+    const doubleClickAt = async (fraction: number) => {
+      const [window] = appWindows();
+      const box = await host.execute<{ x: number; y: number; width: number; height: number }>(
+        'const r = document.querySelector(".kesto-titlebar-drag").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };',
+      );
+      const x = Math.round(window!.x + box.x + box.width * fraction);
+      const y = Math.round(window!.y + box.y + box.height / 2);
+      await display.run('xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '--repeat', '2', '--delay', '80', '1']);
+    };
+    for (const [fraction, expected] of [[0.5, 'true'], [0.03, 'false'], [0.97, 'true']] as const) {
+      await doubleClickAt(fraction);
+      await waitFor(maximized, (v) => v === expected, `maximized = ${expected} after a double click at ${fraction} of the drag area`);
+      expect(await label()).toBe(expected === 'true' ? 'Restore window' : 'Maximize window');
+    }
+    // Only the host's report of the change can tell the page about this one.
     await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'remove,maximized_vert,maximized_horz']);
     await waitFor(maximized, (v) => v === 'false', 'the refreshed state');
-    expect(await host.attribute(await host.find('.kesto-window-controls button:nth-child(2)'), 'aria-label')).toBe('Maximize window');
+    expect(await label()).toBe('Maximize window');
+  });
+
+  test('the host reports a maximize by the window manager to the page', async () => {
+    const host = await open();
+    await host.execute("window.states = []; addEventListener('kesto-window-state', (event) => window.states.push(event.detail));");
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'add,maximized_vert,maximized_horz']);
+    await waitFor(() => host.execute<unknown[]>('return window.states'), (states) => states.length === 1, 'the state event');
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'remove,maximized_vert,maximized_horz']);
+    expect(await waitFor(() => host.execute<unknown[]>('return window.states'), (states) => states.length === 2, 'the second event')).toEqual([
+      { maximized: true },
+      { maximized: false },
+    ]);
   });
 
   test('a real mouse drag on the title bar moves the window, and on an edge handle resizes it', async () => {

@@ -44,6 +44,13 @@ void Host::message(shell::Window& caller, std::string_view message, shell::Reply
 
 void Host::close_requested(shell::Window& window) { window.run_script(kCloseRequestScript); }
 
+std::string window_state_script(bool maximized) {
+  return std::string("window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: ") +
+         (maximized ? "true" : "false") + " } }))";
+}
+
+void Host::maximized_changed(shell::Window& window, bool maximized) { window.run_script(window_state_script(maximized)); }
+
 void Host::new_browsing_context(std::string_view url) {
   const auto target = external_link_target(url);
   if (!target) return;

@@ -17,6 +17,10 @@ std::string chrome_script(std::string_view product_name);
 
 inline constexpr std::string_view kCloseRequestScript = "window.dispatchEvent(new Event('kesto-close-request'))";
 
+/// Tells the page's title bar the window's state, whoever changed it: an answer to a page's own
+/// call can be overtaken by the window manager, this comes after the change has been recorded.
+std::string window_state_script(bool maximized);
+
 class Host final : public shell::Handler {
  public:
   explicit Host(const AssetTable& assets) : assets_(assets) {}
@@ -31,6 +35,7 @@ class Host final : public shell::Handler {
   HttpResponse serve(std::string_view target) override;
   void message(shell::Window& caller, std::string_view message, shell::Reply reply) override;
   void close_requested(shell::Window& window) override;
+  void maximized_changed(shell::Window& window, bool maximized) override;
   void new_browsing_context(std::string_view url) override;
   void automation_requested_window() override;
   void activated_again() override;

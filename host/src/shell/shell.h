@@ -88,6 +88,8 @@ class Handler {
   virtual void message(Window& caller, std::string_view message, Reply reply) = 0;
   /// The system asked to close `window` (window menu, Alt+F4, task bar); the close is refused.
   virtual void close_requested(Window& window) = 0;
+  /// `window` was maximized or restored, by the page or by the system.
+  virtual void maximized_changed(Window& window, bool maximized) = 0;
   /// A link asked for a new browsing context; no web view is ever opened for it.
   virtual void new_browsing_context(std::string_view url) = 0;
   /// A WebDriver session needs a window (automation only): make the first window now.

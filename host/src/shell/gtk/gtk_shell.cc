@@ -121,11 +121,15 @@ class GtkShellWindow final : public Window {
   }
   Status begin_move_impl() override {
     if (!press_) return Error{"No mouse button is pressed in the window"};
+    // The page asks after its own round trip; a click that has ended meanwhile starts nothing,
+    // else the window manager would hold the pointer and swallow the next click of a double click.
+    if (press_->released) return success();
     gtk_window_begin_move_drag(GTK_WINDOW(window_), static_cast<gint>(press_->button), press_->x, press_->y, press_->time);
     return success();
   }
   Status begin_resize_impl(Edge edge) override {
     if (!press_) return Error{"No mouse button is pressed in the window"};
+    if (press_->released) return success();
     gtk_window_begin_resize_drag(GTK_WINDOW(window_), gdk_edge(edge), static_cast<gint>(press_->button), press_->x,
                                  press_->y, press_->time);
     return success();
@@ -143,6 +147,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
@@ -153,6 +158,7 @@ class GtkShellWindow final : public Window {
     gint x;
     gint y;
     guint32 time;
+    bool released = false;
   };
 
   GtkShellApp& app_;
@@ -247,6 +253,7 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -315,9 +322,19 @@ gboolean GtkShellWindow::on_press(GtkWidget*, GdkEventButton* event, gpointer se
   return FALSE;
 }
 
+gboolean GtkShellWindow::on_release(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto& press = static_cast<GtkShellWindow*>(self)->press_;
+  if (press && press->button == event->button) press->released = true;
+  return FALSE;
+}
+
 gboolean GtkShellWindow::on_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
   if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED)) {
-    static_cast<GtkShellWindow*>(self)->settle_waiters();
+    window->settle_waiters();
+  }
+  if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) {
+    window->app_.handler().maximized_changed(*window, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
   }
   return FALSE;
 }
