@@ -224,13 +224,14 @@ describe('links and starts', () => {
     expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
-  test('downloads land in the download folder under a safe name, never over an existing file', async () => {
+  test('downloads land in the download folder under a safe name, never over an existing file, and the page hears where', async () => {
     let downloads = '';
     const host = await open((home) => {
       downloads = join(home.HOME, 'Downloads');
       mkdirSync(downloads, { recursive: true });
       writeFileSync(join(downloads, 'backup.txt'), 'old');
     });
+    await host.execute("window.saved = []; addEventListener('kesto-download-saved', (event) => window.saved.push(event.detail));");
     for (const name of ['backup.txt', '../../escape.txt']) {
       await host.execute(
         `const a = document.createElement('a'); a.id = 'dl'; a.textContent = 'download';
@@ -241,6 +242,10 @@ describe('links and starts', () => {
       await host.click(await host.find('#dl'));
     }
     const files = await waitFor(() => readdirSync(downloads).sort(), (list) => list.length === 3 && !list.some((f) => f.endsWith('.wkdownload')), 'both downloads');
+    // The page learns each saved file's real name and folder, as the app window's toast shows them.
+    const saved = await waitFor(() => host.execute<{ name: string; folder: string }[]>('return window.saved'), (list) => list.length === 2, 'both saved events');
+    expect(saved.map((detail) => detail.name).sort()).toEqual(['backup (2).txt', 'escape.txt']);
+    expect(new Set(saved.map((detail) => detail.folder))).toEqual(new Set([downloads]));
     expect(files).toEqual(['backup (2).txt', 'backup.txt', 'escape.txt']);
     expect(readFileSync(join(downloads, 'backup.txt'), 'utf8')).toBe('old');
     expect(readFileSync(join(downloads, 'backup (2).txt'), 'utf8')).toBe('new backup.txt');
@@ -248,15 +253,19 @@ describe('links and starts', () => {
     expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
-  test('a download that cannot be saved is reported to the user, not dropped', async () => {
+  test('a download that cannot be saved is reported to the user and the page, not dropped', async () => {
     // A file where the download folder should be: nothing can be saved there.
     const host = await open((home) => writeFileSync(join(home.HOME, 'Downloads'), 'not a folder'));
+    await host.execute("window.failed = []; addEventListener('kesto-download-failed', (event) => window.failed.push(event.detail));");
     await host.execute(
       `const a = document.createElement('a'); a.textContent = 'download';
        a.href = URL.createObjectURL(new Blob(['data'])); a.download = 'contacts.csv'; a.id = 'dl'; document.body.append(a);`,
     );
     await host.click(await host.find('#dl'));
     await waitFor(() => listWindows(display).map((window) => window.title), (titles) => titles.includes('Download failed'), 'the failure dialog');
+    const [failure] = await waitFor(() => host.execute<{ name: string; message: string }[]>('return window.failed'), (list) => list.length === 1, 'the failure event');
+    expect(failure!.name).toBe('contacts.csv');
+    expect(failure!.message).toMatch(/^The download "contacts\.csv" could not be saved: /);
   });
 
   test('a second start on the same data hands over to the running window and ends', async () => {

@@ -86,10 +86,36 @@ Result<std::string> Host::download_destination(const std::string& directory, std
   return path.string();
 }
 
-void Host::download_failed(std::string_view name, std::string_view reason) {
+namespace {
+
+// The detail is JSON made from quoted strings, never text pasted into the script.
+std::string download_event_script(std::string_view event, std::string_view detail_json) {
+  return "window.dispatchEvent(new CustomEvent('" + std::string(event) + "', { detail: " + std::string(detail_json) +
+         " }))";
+}
+
+}  // namespace
+
+std::string download_saved_script(const std::string& path) {
+  const std::filesystem::path saved(path);
+  return download_event_script("kesto-download-saved", "{\"name\":" + json::quote(saved.filename().string()) +
+                                                           ",\"folder\":" + json::quote(saved.parent_path().string()) + "}");
+}
+
+std::string download_failed_script(std::string_view name, std::string_view message) {
+  return download_event_script("kesto-download-failed",
+                               "{\"name\":" + json::quote(name) + ",\"message\":" + json::quote(message) + "}");
+}
+
+void Host::download_saved(shell::Window* window, const std::string& path) {
+  if (window) window->run_script(download_saved_script(path));
+}
+
+void Host::download_failed(shell::Window* window, std::string_view name, std::string_view reason) {
   const std::string text = "The download \"" + std::string(name) + "\" could not be saved: " + std::string(reason);
   std::cerr << config::kProductName << ": " << text << "\n";
   app_->show_error("Download failed", text);
+  if (window) window->run_script(download_failed_script(name, text));
 }
 
 namespace {

@@ -21,6 +21,11 @@ inline constexpr std::string_view kCloseRequestScript = "window.dispatchEvent(ne
 /// call can be overtaken by the window manager, this comes after the change has been recorded.
 std::string window_state_script(bool maximized);
 
+/// Tells the page that started a download where it went: `name` and `folder`.
+std::string download_saved_script(const std::string& path);
+/// Tells the page that a download failed: `name` and the `message` the user also sees.
+std::string download_failed_script(std::string_view name, std::string_view message);
+
 class Host final : public shell::Handler {
  public:
   explicit Host(const AssetTable& assets) : assets_(assets) {}
@@ -40,7 +45,8 @@ class Host final : public shell::Handler {
   void automation_requested_window() override;
   void activated_again() override;
   Result<std::string> download_destination(const std::string& directory, std::string_view suggested_name) override;
-  void download_failed(std::string_view name, std::string_view reason) override;
+  void download_saved(shell::Window* window, const std::string& path) override;
+  void download_failed(shell::Window* window, std::string_view name, std::string_view reason) override;
 
  private:
   const AssetTable& assets_;

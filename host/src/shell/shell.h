@@ -98,7 +98,9 @@ class Handler {
   virtual void activated_again() = 0;
   /// Where a download the page started goes in `directory`, or an error text.
   virtual Result<std::string> download_destination(const std::string& directory, std::string_view suggested_name) = 0;
-  virtual void download_failed(std::string_view name, std::string_view reason) = 0;
+  /// A download has been written to `path`; `window` is the one whose page started it, if still open.
+  virtual void download_saved(Window* window, const std::string& path) = 0;
+  virtual void download_failed(Window* window, std::string_view name, std::string_view reason) = 0;
 };
 
 struct AppOptions {

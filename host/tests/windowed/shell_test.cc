@@ -42,7 +42,8 @@ class Recorder final : public shell::Handler {
   Result<std::string> download_destination(const std::string& d, std::string_view s) override {
     return host_.download_destination(d, s);
   }
-  void download_failed(std::string_view, std::string_view) override {}
+  void download_saved(shell::Window*, const std::string&) override {}
+  void download_failed(shell::Window*, std::string_view, std::string_view) override {}
 
   bool saw(std::string_view what) const { return std::find(reports.begin(), reports.end(), what) != reports.end(); }
 

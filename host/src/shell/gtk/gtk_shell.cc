@@ -219,6 +219,8 @@ class GtkShellApp final : public App {
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer self);
   static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
   static void on_download_failed(WebKitDownload* download, GError* error, gpointer self);
+  static void on_download_finished(WebKitDownload* download, gpointer self);
+  GtkShellWindow* window_of(WebKitDownload* download) const;
   static void on_automation(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer self);
   static gboolean on_notification_permissions(WebKitWebContext* context, gpointer);
@@ -455,9 +457,30 @@ void GtkShellApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer se
   g_bytes_unref(bytes);
 }
 
+// Set on a download once it failed: "finished" follows "failed" and must not report it as saved.
+constexpr const char* kDownloadFailed = "kesto-download-failed";
+
 void GtkShellApp::on_download(WebKitWebContext*, WebKitDownload* download, gpointer self) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), self);
   g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), self);
+  g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), self);
+}
+
+GtkShellWindow* GtkShellApp::window_of(WebKitDownload* download) const {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  for (const auto& window : windows_) {
+    if (view && window->view() == view) return window.get();
+  }
+  return nullptr;
+}
+
+void GtkShellApp::on_download_finished(WebKitDownload* download, gpointer self) {
+  if (g_object_get_data(G_OBJECT(download), kDownloadFailed)) return;
+  const gchar* destination = webkit_download_get_destination(download);
+  gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+  auto* app = static_cast<GtkShellApp*>(self);
+  if (path) app->handler_.download_saved(app->window_of(download), path);
+  g_free(path);
 }
 
 gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
@@ -466,7 +489,8 @@ gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* sug
   const std::string directory = special ? special : std::string(g_get_home_dir()) + "/Downloads";
   auto destination = app->handler_.download_destination(directory, suggested ? suggested : "");
   if (!destination) {
-    app->handler_.download_failed(suggested ? suggested : "", destination.error());
+    g_object_set_data(G_OBJECT(download), kDownloadFailed, GINT_TO_POINTER(1));
+    app->handler_.download_failed(app->window_of(download), suggested ? suggested : "", destination.error());
     webkit_download_cancel(download);
     return TRUE;
   }
@@ -476,14 +500,16 @@ gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* sug
 }
 
 void GtkShellApp::on_download_failed(WebKitDownload* download, GError* error, gpointer self) {
+  g_object_set_data(G_OBJECT(download), kDownloadFailed, GINT_TO_POINTER(1));
   // A cancel is ours (already reported) or the user's own choice.
   if (error && g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
   // The destination is a file URI; the user knows the download by its file name.
   const gchar* destination = webkit_download_get_destination(download);
   gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
   gchar* name = path ? g_path_get_basename(path) : nullptr;
-  static_cast<GtkShellApp*>(self)->handler_.download_failed(name ? name : (destination ? destination : ""),
-                                                           error ? error->message : "unknown error");
+  auto* app = static_cast<GtkShellApp*>(self);
+  app->handler_.download_failed(app->window_of(download), name ? name : (destination ? destination : ""),
+                                error ? error->message : "unknown error");
   g_free(name);
   g_free(path);
 }
