@@ -26,8 +26,8 @@ afterAll(async () => {
   await display?.stop();
 });
 
-async function open(prepare?: Parameters<typeof startHostSession>[1]): Promise<HostSession> {
-  host = await startHostSession(display, prepare);
+async function open(prepare?: Parameters<typeof startHostSession>[1], home?: HostSession['home']): Promise<HostSession> {
+  host = await startHostSession(display, prepare, home);
   await waitFor(() => host!.execute<boolean>('return !!document.querySelector("[data-kesto-titlebar]")'), Boolean, 'the title bar');
   // The title bar changes its layout when the workspace opens; clicks wait for that.
   await waitFor(() => host!.execute<boolean>('return document.documentElement.hasAttribute("data-kesto-note-workspace")'), Boolean, 'the workspace', 30_000);
@@ -200,6 +200,54 @@ describe('the main window', () => {
       setTimeout(() => window.__KESTO_HOST__.invoke('kesto_window', { action: 'close' }), 50));`);
     await display.run('wmctrl', ['-i', '-c', appWindows()[0]!.id]);
     await waitFor(() => appWindows().length, (n) => n === 0, 'the window to close');
+  });
+});
+
+describe('window geometry', () => {
+  /** Closes the app window from its page, as the page does after saving, and ends the session. */
+  async function closeAndEnd(session: HostSession): Promise<void> {
+    await session.execute('setTimeout(() => window.__KESTO_HOST__.invoke("kesto_window", { action: "close" }), 50)');
+    await waitFor(() => appWindows().length, (n) => n === 0, 'the window to close');
+    await session.end();
+    host = undefined;
+  }
+  const geometryFile = (home: HostSession['home']) => join(home.XDG_DATA_HOME, 'com.kesto.rovivi', 'window-geometry.json');
+
+  test('size, position and maximized state are remembered between starts', async () => {
+    const first = await open();
+    const home = first.home;
+    expect(appWindows()[0]).toMatchObject({ width: 1100, height: 760 });
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-e', '0,200,150,900,640']);
+    const moved = await waitFor(() => appWindows()[0], (w) => w?.width === 900 && w.height === 640 && w.x === 200, 'the move and resize');
+    await closeAndEnd(first);
+
+    const second = await open(undefined, home);
+    await waitFor(() => appWindows()[0], (w) => w?.x === moved!.x && w.y === moved!.y && w.width === 900 && w.height === 640, 'the remembered frame');
+    await second.click(await second.find('.kesto-window-controls [aria-label="Maximize window"]'));
+    await waitFor(() => second.execute<string>('return document.documentElement.dataset.kestoMaximized'), (v) => v === 'true', 'maximized');
+    await closeAndEnd(second);
+
+    const third = await open(undefined, home);
+    await waitFor(() => third.execute<string>('return document.documentElement.dataset.kestoMaximized'), (v) => v === 'true', 'maximized again');
+    // Restoring returns to the frame it had before it was maximized.
+    await third.click(await third.find('.kesto-window-controls [aria-label="Restore window"]'));
+    await waitFor(() => appWindows()[0], (w) => w?.x === moved!.x && w.y === moved!.y && w.width === 900 && w.height === 640, 'the frame under the maximized one');
+  });
+
+  test('a position off every screen is dropped, and a damaged file leaves the configured size', async () => {
+    const home = (await open()).home;
+    await closeAndEnd(host!);
+    writeFileSync(geometryFile(home), JSON.stringify({ x: 5000, y: 4000, width: 700, height: 100, maximized: false }));
+    await open(undefined, home);
+    // On the 1600 × 1000 screen, with the height clamped to the minimum.
+    const placed = await waitFor(() => appWindows()[0], (w) => w?.width === 700 && w.height === 520, 'the clamped size');
+    expect(placed!.x + 100).toBeLessThanOrEqual(1600);
+    expect(placed!.y + 36).toBeLessThanOrEqual(1000);
+    await closeAndEnd(host!);
+
+    writeFileSync(geometryFile(home), '{"width": 900, "height": ');
+    await open(undefined, home);
+    expect(appWindows()[0]).toMatchObject({ width: 1100, height: 760 });
   });
 });
 

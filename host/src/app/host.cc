@@ -10,6 +10,7 @@
 #include "app/downloads.h"
 #include "app/json.h"
 #include "app/loopback_server.h"
+#include "app/window_geometry.h"
 #include "embedded_scripts.h"
 #include "shell/backend.h"
 
@@ -26,7 +27,16 @@ void Host::attach(shell::App& app) {
 }
 
 Status Host::open_main_window() {
-  auto window = app_->create_window(main_window_options());
+  shell::WindowOptions options = main_window_options();
+  if (const auto saved = geometry_dir_ ? load_window_geometry(*geometry_dir_) : std::nullopt) {
+    const WindowGeometry restored = restore_window_geometry(*saved, app_->screens());
+    options.x = restored.x;
+    options.y = restored.y;
+    options.width = restored.width;
+    options.height = restored.height;
+    options.maximized = restored.maximized;
+  }
+  auto window = app_->create_window(options);
   if (!window) return Error{window.error()};
   return success();
 }
@@ -43,6 +53,13 @@ void Host::message(shell::Window& caller, std::string_view message, shell::Reply
 }
 
 void Host::close_requested(shell::Window& window) { window.run_script(kCloseRequestScript); }
+
+void Host::window_closing(shell::Window& window) {
+  if (!geometry_dir_ || window.label() != config::kMainLabel) return;
+  if (auto saved = save_window_geometry(*geometry_dir_, window.geometry()); !saved) {
+    std::cerr << config::kProductName << ": the window's size is not remembered: " << saved.error() << "\n";
+  }
+}
 
 std::string window_state_script(bool maximized) {
   return std::string("window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: ") +
@@ -152,6 +169,7 @@ int run(const Options& options, const AssetTable& assets) {
   if (auto made = ensure_private_dir(*data_dir); !made) return startup_failure(made.error());
 
   Host host(assets);
+  host.remember_geometry_in(*data_dir);
   if (options.trace_startup) host.trace_startup(started);
   // Two WebKit storage processes on one store could lose data: a second start hands over.
   const auto handed_over = shell::claim_single_instance(*data_dir, [&host] { host.activated_again(); });

@@ -30,6 +30,9 @@ class Host final : public shell::Handler {
  public:
   explicit Host(const AssetTable& assets) : assets_(assets) {}
 
+  /// Opens the main window as it was left, and remembers how it is left, in `data_dir`.
+  void remember_geometry_in(std::string data_dir) { geometry_dir_ = std::move(data_dir); }
+
   /// Prints once, on standard error, how long after `start` the first page message arrived.
   void trace_startup(std::chrono::steady_clock::time_point start) { trace_start_ = start; }
 
@@ -40,6 +43,7 @@ class Host final : public shell::Handler {
   HttpResponse serve(std::string_view target) override;
   void message(shell::Window& caller, std::string_view message, shell::Reply reply) override;
   void close_requested(shell::Window& window) override;
+  void window_closing(shell::Window& window) override;
   void maximized_changed(shell::Window& window, bool maximized) override;
   void new_browsing_context(std::string_view url) override;
   void automation_requested_window() override;
@@ -53,6 +57,7 @@ class Host final : public shell::Handler {
   shell::App* app_ = nullptr;
   std::unique_ptr<Commands> commands_;
   std::optional<std::chrono::steady_clock::time_point> trace_start_;
+  std::optional<std::string> geometry_dir_;
 };
 
 /// Runs the whole host for the parsed command line; returns the process exit status.

@@ -39,6 +39,7 @@ class FakeWindow final : public shell::Window {
   }
   std::optional<std::string> current_uri_impl() const override { return uri; }
   Result<bool> is_maximized_impl() const override { return maximized; }
+  WindowGeometry geometry_impl() const override { return {}; }
   Status minimize_impl() override { return record("minimize"); }
   Status maximize_impl() override {
     pending_maximized = true;
@@ -86,6 +87,7 @@ class FakeApp final : public shell::App {
     for (const auto& window : open) out.push_back(window.get());
     return out;
   }
+  std::vector<Rect> screens_impl() const override { return {}; }
   void defer_impl(std::function<void()> task) override { deferred.push_back(std::move(task)); }
   int run_impl() override { return 0; }
   void show_error_impl(std::string_view, std::string_view) override {}

@@ -35,6 +35,7 @@ class Recorder final : public shell::Handler {
     host_.message(caller, message, std::move(reply));
   }
   void close_requested(shell::Window& window) override { host_.close_requested(window); }
+  void window_closing(shell::Window&) override {}
   void maximized_changed(shell::Window& window, bool maximized) override { host_.maximized_changed(window, maximized); }
   void new_browsing_context(std::string_view url) override { host_.new_browsing_context(url); }
   void automation_requested_window() override {}

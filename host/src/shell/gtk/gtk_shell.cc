@@ -107,6 +107,11 @@ class GtkShellWindow final : public Window {
     return std::string(uri);
   }
   Result<bool> is_maximized_impl() const override { return gtk_window_is_maximized(GTK_WINDOW(window_)) != FALSE; }
+  WindowGeometry geometry_impl() const override {
+    WindowGeometry out = normal_;
+    out.maximized = window_ && gtk_window_is_maximized(GTK_WINDOW(window_));
+    return out;
+  }
   Status minimize_impl() override {
     gtk_window_iconify(GTK_WINDOW(window_));
     return success();
@@ -140,7 +145,7 @@ class GtkShellWindow final : public Window {
                                         nullptr, nullptr, nullptr);
   }
   void present_impl() override { gtk_window_present(GTK_WINDOW(window_)); }
-  void destroy_impl() override { gtk_widget_destroy(window_); }
+  void destroy_impl() override;
 
   void settle_waiters();
 
@@ -149,6 +154,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -167,6 +173,9 @@ class GtkShellWindow final : public Window {
   WebKitUserContentManager* content_ = nullptr;
   std::optional<Press> press_;
   std::list<std::shared_ptr<StateWaiter>> waiters_;
+  // The unmaximized frame, and the one before it: a maximize can be configured before its state arrives.
+  WindowGeometry normal_;
+  WindowGeometry previous_normal_;
 };
 
 class GtkShellApp final : public App {
@@ -183,6 +192,16 @@ class GtkShellApp final : public App {
 
  private:
   Result<Window*> create_window_impl(const WindowOptions& options) override;
+  std::vector<Rect> screens_impl() const override {
+    std::vector<Rect> out;
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
+      GdkRectangle area;
+      gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+      out.push_back(Rect{area.x, area.y, area.width, area.height});
+    }
+    return out;
+  }
   std::vector<Window*> windows_impl() const override {
     std::vector<Window*> out;
     for (const auto& window : windows_) out.push_back(window.get());
@@ -266,10 +285,15 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   hints.min_width = options.min_width;
   hints.min_height = options.min_height;
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  normal_ = WindowGeometry{options.x, options.y, options.width, options.height, false};
+  previous_normal_ = normal_;
+  if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
+  if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect_after(window_, "window-state-event", G_CALLBACK(on_state), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
 
   if (!options.url.empty()) webkit_web_view_load_uri(view_, options.url.c_str());
   gtk_widget_show_all(window_);
@@ -281,6 +305,11 @@ GtkShellWindow::~GtkShellWindow() {
     if (waiter->timeout) g_source_remove(waiter->timeout);
   }
   g_object_unref(content_);
+}
+
+void GtkShellWindow::destroy_impl() {
+  app_.handler().window_closing(*this);
+  gtk_widget_destroy(window_);
 }
 
 void GtkShellWindow::on_next_state_impl(int timeout_ms, std::function<void()> done) {
@@ -336,8 +365,31 @@ gboolean GtkShellWindow::on_state(GtkWidget*, GdkEventWindowState* event, gpoint
     window->settle_waiters();
   }
   if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) {
-    window->app_.handler().maximized_changed(*window, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+    const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    gint width = 0;
+    gint height = 0;
+    gtk_window_get_size(GTK_WINDOW(window->window_), &width, &height);
+    if (maximized && window->normal_.width == width && window->normal_.height == height) {
+      window->normal_ = window->previous_normal_;
+    }
+    window->app_.handler().maximized_changed(*window, maximized);
   }
+  return FALSE;
+}
+
+gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  GdkWindow* gdk_window = gtk_widget_get_window(window->window_);
+  const auto state = gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState{};
+  if (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  gint x = 0;
+  gint y = 0;
+  gint width = 0;
+  gint height = 0;
+  gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(window->window_), &width, &height);
+  window->previous_normal_ = window->normal_;
+  window->normal_ = WindowGeometry{x, y, width, height, false};
   return FALSE;
 }
 
