@@ -1,8 +1,12 @@
 #include "app/commands.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "app/config.h"
 #include "app/json.h"
@@ -73,6 +77,34 @@ bool is_note_label(std::string_view label) {
 
 bool is_application_label(std::string_view label) { return label == config::kMainLabel || is_note_label(label); }
 
+bool is_vault_id(std::string_view vault) {
+  return !vault.empty() && vault.size() <= 128 && std::all_of(vault.begin(), vault.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+  });
+}
+
+Result<std::string> new_device_secret() {
+  unsigned char bytes[32];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return Error{std::string("No random bytes from the system: ") + std::strerror(errno)};
+    filled += static_cast<std::size_t>(got);
+  }
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < sizeof bytes; i += 3) {
+    const unsigned value = (bytes[i] << 16) | ((i + 1 < sizeof bytes ? bytes[i + 1] : 0) << 8) |
+                           (i + 2 < sizeof bytes ? bytes[i + 2] : 0);
+    out += kAlphabet[(value >> 18) & 63];
+    out += kAlphabet[(value >> 12) & 63];
+    out += i + 1 < sizeof bytes ? kAlphabet[(value >> 6) & 63] : '=';
+    out += i + 2 < sizeof bytes ? kAlphabet[value & 63] : '=';
+  }
+  return out;
+}
+
 bool is_window_token(std::string_view token) {
   return token.size() == 36 && std::all_of(token.begin(), token.end(), [](char c) {
            return std::isxdigit(static_cast<unsigned char>(c)) || c == '-';
@@ -136,8 +168,46 @@ void Commands::dispatch(shell::Window& caller, std::string_view message, shell::
       return;
     }
     new_window_command(caller, *token, std::move(reply));
+  } else if (*command->string() == "kesto_device_secret") {
+    const json::Value* action = args ? args->member("action") : nullptr;
+    const json::Value* vault = args ? args->member("vault") : nullptr;
+    const std::string* action_name = action ? action->string() : nullptr;
+    if (!action_name || (*action_name != "get" && *action_name != "create" && *action_name != "delete")) {
+      reply(Error{invalid_argument("kesto_device_secret", "action", "\"get\", \"create\" or \"delete\"")});
+      return;
+    }
+    const std::string* vault_id = vault ? vault->string() : nullptr;
+    if (!vault_id || !is_vault_id(*vault_id)) {
+      reply(Error{invalid_argument("kesto_device_secret", "vault", "a vault id (1 to 128 letters, digits or -_.:)")});
+      return;
+    }
+    device_secret_command(caller, *action_name, *vault_id, std::move(reply));
   } else {
     reply(Error{"Unknown command " + *command->string()});
+  }
+}
+
+void Commands::device_secret_command(shell::Window& caller, std::string_view action, const std::string& vault,
+                                     shell::Reply reply) {
+  if (!caller_is_local(caller)) return reply(Error{std::string(kSecretRefused)});
+  if (!secrets_) return reply(Error{std::string(kNoKeyring)});
+  if (action == "get") {
+    secrets_->lookup(vault, [reply = std::move(reply)](Result<std::optional<std::string>> found) {
+      if (!found) return reply(Error{found.error()});
+      reply(*found ? json::quote(**found) : std::string("null"));
+    });
+  } else if (action == "create") {
+    auto secret = new_device_secret();
+    if (!secret) return reply(Error{secret.error()});
+    secrets_->store(vault, *secret, [reply = std::move(reply), secret = *secret](Status stored) {
+      if (!stored) return reply(Error{stored.error()});
+      reply(json::quote(secret));
+    });
+  } else {
+    secrets_->clear(vault, [reply = std::move(reply)](Status cleared) {
+      if (!cleared) return reply(Error{cleared.error()});
+      reply(std::string("true"));
+    });
   }
 }
 

@@ -23,7 +23,8 @@ std::string chrome_script(std::string_view product_name) {
 
 void Host::attach(shell::App& app) {
   app_ = &app;
-  commands_ = std::make_unique<Commands>(app, shell::kAppOrigins);
+  secrets_ = shell::create_secret_store(config::kIdentifier, config::kProductName);
+  commands_ = std::make_unique<Commands>(app, shell::kAppOrigins, secrets_.get());
 }
 
 Status Host::open_main_window() {

@@ -55,6 +55,7 @@ class Host final : public shell::Handler {
  private:
   const AssetTable& assets_;
   shell::App* app_ = nullptr;
+  std::unique_ptr<shell::SecretStore> secrets_;
   std::unique_ptr<Commands> commands_;
   std::optional<std::chrono::steady_clock::time_point> trace_start_;
   std::optional<std::string> geometry_dir_;

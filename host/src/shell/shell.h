@@ -112,6 +112,21 @@ class Handler {
   virtual void download_failed(Window* window, std::string_view name, std::string_view reason) = 0;
 };
 
+/// The desktop's secret store (the Secret Service on Linux): one secret text per vault id, kept
+/// under the application's identifier. Answers arrive on the event loop.
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+  /// The stored secret, or nullopt when there is none.
+  virtual void lookup(const std::string& vault, std::function<void(Result<std::optional<std::string>>)> done) = 0;
+  /// Stores `secret` for `vault`, replacing any earlier one.
+  virtual void store(const std::string& vault, const std::string& secret, std::function<void(Status)> done) = 0;
+  virtual void clear(const std::string& vault, std::function<void(Status)> done) = 0;
+};
+
+/// The secret store of this desktop for the application `identifier`.
+std::unique_ptr<SecretStore> create_secret_store(std::string_view identifier, std::string_view product_name);
+
 struct AppOptions {
   std::string identifier;
   std::string product_name;
