@@ -29,7 +29,7 @@ function filesHolding(dir: string, text: string): string[] {
 }
 
 describe('the device secret in the system keyring', () => {
-  test('is created, kept per vault across starts, and deleted, for the app window only', async () => {
+  test('is created, kept per vault across starts, and deleted, and never lands in the data directory', async () => {
     // The host reaches the private bus; its own data directory stays fresh.
     const onBus: Display = { ...display, env: { ...display.env, DBUS_SESSION_BUS_ADDRESS: keyring.busAddress } };
     host = await startHostSession(onBus);

@@ -248,6 +248,8 @@ void LoopbackServer::serve(std::uint64_t id, int fd) {
         break;
       }
       if (Clock::now() >= head_due) {
+        // An idle connection just ends; one that began a request learns why.
+        if (buffer.empty()) return;
         return send_refusal(fd, 408, "Request Timeout", "The request head did not arrive in time");
       }
       pollfd readable{fd, POLLIN, 0};

@@ -192,7 +192,8 @@ TEST(LoopbackServer, ClientsThatOutstayTheirDeadlinesAreDropped) {
   };
   const Case cases[] = {
       {"a head that trickles in", limits(200ms, 60s), "GET / HTTP/1.1\r\nHost: 1", "HTTP/1.1 408 Request Timeout"},
-      {"a connection past its lifetime", limits(60s, 200ms), "", "HTTP/1.1 408 Request Timeout"},
+      {"a connection past its lifetime", limits(60s, 200ms), "GET / HTTP/1.1\r\n", "HTTP/1.1 408 Request Timeout"},
+      {"an idle connection", limits(200ms, 60s), "", ""},
       {"a head over the size cap, blank line and all",
        limits(60s, 60s), "GET / HTTP/1.1\r\nX-Filler: " + std::string(kMaxRequestHead, 'a') + "\r\n\r\n",
        "HTTP/1.1 431 Request Header Fields Too Large"},
