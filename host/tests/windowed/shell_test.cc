@@ -35,13 +35,16 @@ class Recorder final : public shell::Handler {
     host_.message(caller, message, std::move(reply));
   }
   void close_requested(shell::Window& window) override { host_.close_requested(window); }
+  void window_closing(shell::Window&) override {}
+  void maximized_changed(shell::Window& window, bool maximized) override { host_.maximized_changed(window, maximized); }
   void new_browsing_context(std::string_view url) override { host_.new_browsing_context(url); }
   void automation_requested_window() override {}
   void activated_again() override {}
   Result<std::string> download_destination(const std::string& d, std::string_view s) override {
     return host_.download_destination(d, s);
   }
-  void download_failed(std::string_view, std::string_view) override {}
+  void download_saved(shell::Window*, const std::string&) override {}
+  void download_failed(shell::Window*, std::string_view, std::string_view) override {}
 
   bool saw(std::string_view what) const { return std::find(reports.begin(), reports.end(), what) != reports.end(); }
 

@@ -82,13 +82,16 @@ function stop(child: ChildProcess): Promise<void> {
   });
 }
 
-/** Starts WebKitWebDriver, which starts the host with a fresh data directory, and opens the app page. */
+/**
+ * Starts WebKitWebDriver, which starts the host with a fresh data directory (or the `home` of an
+ * earlier session, to start again on the same data), and opens the app page.
+ */
 export async function startHostSession(
   display: Display,
   prepare?: (home: ReturnType<typeof freshHome>) => void,
+  home: ReturnType<typeof freshHome> = freshHome(),
 ): Promise<HostSession> {
   assertHostBuilt();
-  const home = freshHome();
   prepare?.(home);
   const env = { ...display.env, ...home };
   const port = await freePort();
