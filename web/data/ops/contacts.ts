@@ -5,6 +5,7 @@ import { checkDetails, detailsJson, detailsProperty, detailsPropertyOf } from '.
 import { memo } from '../memo';
 import { isPhotoValue } from '../notebook/attachments';
 import { slugify } from '../model/text';
+import { isObject } from '../objects';
 import { isBirthday } from '../records/person';
 import { DETAILS_PROPERTY_ID } from '../records/properties';
 import type { ContactDetails, ItemRec, MultiValue, NoteProperty, Rec, WorkspaceState } from '../types';
@@ -12,10 +13,6 @@ import { nextProperties, storeProperties } from './noteProperties';
 import { argId, cleanName, defineOp, OpError, type Args, type OpContext, type ReadContext } from './types';
 
 // ---------------------------------------------------------------- shared
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** A note: an item with a body facet. */
 export function isNote(rec: Rec | undefined): rec is ItemRec {

@@ -6,6 +6,7 @@ import { normalise } from '../model/text';
 import {
   ALREADY_BOOKMARKED, checkBookmarks, sameBookmark, type Bookmark,
 } from '../notebook/bookmarks';
+import { isObject } from '../objects';
 import type { ItemRec, Rec, WorkspaceState } from '../types';
 import { OpError, type Args } from './types';
 
@@ -13,10 +14,6 @@ type List = readonly Bookmark[];
 
 function fail(message: string, field?: string): never {
   throw new OpError('invalid', message, field);
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 // ---------------------------------------------------------------- headings

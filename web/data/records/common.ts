@@ -1,8 +1,9 @@
 // Fields every record has, and the reminder entries records may carry.
 
+import { isObject, own } from '../objects';
 import {
-  all, anyText, bool, dateTime, integer, isObject, list, nonEmptyText, nullable, oneOf, own,
-  problem, recordId, shape, text, type Rule,
+  all, anyText, bool, dateTime, integer, list, nonEmptyText, nullable, oneOf, problem, recordId, shape, text,
+  type Rule,
 } from './validate';
 
 export const pageTitle: Rule = nullable(text({ max: 300 }));

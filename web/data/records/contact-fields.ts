@@ -1,8 +1,7 @@
 // Fields persons and orgs share: multi-value lists, groups, import marks.
 
-import {
-  all, anyText, bool, isObject, list, oneOf, own, problem, shape, text, type Rule,
-} from './validate';
+import { isObject, own } from '../objects';
+import { all, anyText, bool, list, oneOf, problem, shape, text, type Rule } from './validate';
 
 export const MAX_MULTI_VALUES = 20;
 export const RECORD_SOURCES = ['manual', 'import', 'mail'] as const;

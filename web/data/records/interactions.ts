@@ -4,7 +4,7 @@
 import { isDay } from '../clock';
 import type { Interaction, InteractionChannel, NoteProperty, Rec } from '../types';
 import { INTERACTION_PREFIX } from './properties';
-import { isObject, own } from './validate';
+import { isObject, own } from '../objects';
 
 export const MAX_INTERACTIONS = 60;
 export const INTERACTION_CHANNELS: readonly InteractionChannel[] = ['Meeting', 'Call', 'Message', 'Other'];

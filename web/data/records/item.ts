@@ -1,9 +1,10 @@
 // The item record: todos, events, notes and contacts, told apart by facets.
 
+import { isObject, own } from '../objects';
 import type { FacetName, Rec } from '../types';
 import { commonRule, reminderList } from './common';
 import {
-  anyText, anything, bool, dateTime, day, integer, isObject, list, nullable, oneOf, own, problem,
+  anyText, anything, bool, dateTime, day, integer, list, nullable, oneOf, problem,
   recordId, shape, text, type Rule,
 } from './validate';
 

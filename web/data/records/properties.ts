@@ -2,7 +2,7 @@
 // edition they also carry the contact details and the interactions.
 
 import { isDay } from '../clock';
-import { isObject, own } from './validate';
+import { isObject, own } from '../objects';
 
 export const MAX_PROPERTIES = 100;
 export const DETAILS_PROPERTY_ID = 'kesto-product-details';
