@@ -1,7 +1,8 @@
 // Bookmarks of the notes workspace: one ordered list of nested groups and
 // shortcuts to notes, folders, headings and searches.
 
-import { CONTROL_CHARACTER, field, isPlainObject, isResourceId, isText } from './common';
+import { isObject, own } from '../objects';
+import { CONTROL_CHARACTER, isResourceId, isText } from './common';
 
 export const MAX_BOOKMARKS = 500;
 export const MAX_BOOKMARK_DEPTH = 12;
@@ -55,15 +56,15 @@ export function searchFilter(bookmark: { bookmarked?: boolean; pinned?: boolean 
 
 /** The rules of one bookmark on its own; returns the message of the first broken one. */
 export function checkBookmark(value: unknown): string | null {
-  if (!isPlainObject(value)) return INVALID_BOOKMARK;
-  const kind = field(value, 'kind');
+  if (!isObject(value)) return INVALID_BOOKMARK;
+  const kind = own(value, 'kind');
   if (!isKind(kind)) return INVALID_BOOKMARK;
   const allowed = FIELDS[kind];
   if (Object.keys(value).some((key) => !allowed.has(key))) return INVALID_BOOKMARK_FIELD;
-  const parent = field(value, 'parent');
-  const label = field(value, 'label');
+  const parent = own(value, 'parent');
+  const label = own(value, 'label');
   if (
-    !isResourceId(field(value, 'id')) ||
+    !isResourceId(own(value, 'id')) ||
     (parent !== null && !isResourceId(parent)) ||
     !isText(label, 100) ||
     CONTROL_CHARACTER.test(label)
@@ -71,18 +72,18 @@ export function checkBookmark(value: unknown): string | null {
     return INVALID_BOOKMARK;
   }
   if (kind === 'note' || kind === 'folder' || kind === 'heading') {
-    const target = field(value, 'target');
+    const target = own(value, 'target');
     if (typeof target !== 'string' || !TARGET.test(target)) return INVALID_BOOKMARK_TARGET;
   }
   if (kind === 'heading') {
-    const heading = field(value, 'heading');
+    const heading = own(value, 'heading');
     if (typeof heading !== 'string' || heading.length < 1 || heading.length > 500) return INVALID_HEADING_BOOKMARK;
   }
   if (kind === 'group' && label.trim() === '') return UNNAMED_GROUP;
   if (kind === 'search') {
-    const query = field(value, 'query');
-    const pinned = field(value, 'pinned');
-    const bookmarked = field(value, 'bookmarked');
+    const query = own(value, 'query');
+    const pinned = own(value, 'pinned');
+    const bookmarked = own(value, 'bookmarked');
     if ((query !== undefined && !isText(query, 1000)) || !optionalBoolean(pinned) || !optionalBoolean(bookmarked)) {
       return INVALID_BOOKMARK;
     }
