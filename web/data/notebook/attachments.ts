@@ -5,22 +5,22 @@ import { isObject, own } from '../objects';
 import { CONTROL_CHARACTER, isResourceId, isText } from './common';
 
 export const MAX_ATTACHMENTS = 1000;
-export const MAX_ATTACHMENT_SIZE = 8_388_608;
-export const MAX_ATTACHMENTS_TOTAL = 33_554_432;
-export const MAX_BASE64_LENGTH = 11_184_812;
-export const PHOTO_PREFIX = 'photo:';
+const MAX_ATTACHMENT_SIZE = 8_388_608;
+const MAX_ATTACHMENTS_TOTAL = 33_554_432;
+const MAX_BASE64_LENGTH = 11_184_812;
+const PHOTO_PREFIX = 'photo:';
 export const PHOTO_NAME = 'Profile photo.jpg';
 export const PHOTO_DATA_URL_PREFIX = 'data:image/jpeg;base64,';
-export const MAX_PHOTO_VALUE = 700_000;
+const MAX_PHOTO_VALUE = 700_000;
 
-export const INVALID_ATTACHMENT = 'Invalid attachment (maximum 8 MiB per file)';
-export const DUPLICATE_ATTACHMENT = 'Duplicate attachment';
-export const ATTACHMENTS_TOO_LARGE = 'Attachments exceed the 32 MiB vault allowance. Remove an attachment first.';
-export const INVALID_PHOTO = 'Invalid profile photo';
-export const INVALID_DRAWING = 'Invalid drawing';
-export const INVALID_STROKE = 'Invalid stroke';
-export const INVALID_POINT = 'Invalid drawing point';
-export const DRAWING_TOO_DETAILED = 'Drawing is too detailed';
+const INVALID_ATTACHMENT = 'Invalid attachment (maximum 8 MiB per file)';
+const DUPLICATE_ATTACHMENT = 'Duplicate attachment';
+const ATTACHMENTS_TOO_LARGE = 'Attachments exceed the 32 MiB vault allowance. Remove an attachment first.';
+const INVALID_PHOTO = 'Invalid profile photo';
+const INVALID_DRAWING = 'Invalid drawing';
+const INVALID_STROKE = 'Invalid stroke';
+const INVALID_POINT = 'Invalid drawing point';
+const DRAWING_TOO_DETAILED = 'Drawing is too detailed';
 
 const MAX_STROKES = 2000;
 const MAX_POINTS = 100_000;

@@ -4,17 +4,17 @@
 import { isObject, own } from '../objects';
 import { CONTROL_CHARACTER, isResourceId, isText } from './common';
 
-export const MAX_BOOKMARKS = 500;
-export const MAX_BOOKMARK_DEPTH = 12;
+const MAX_BOOKMARKS = 500;
+const MAX_BOOKMARK_DEPTH = 12;
 
-export const TOO_MANY_BOOKMARKS = 'Keep up to 500 bookmarks';
-export const INVALID_BOOKMARK = 'Invalid bookmark';
-export const INVALID_BOOKMARK_FIELD = 'Invalid bookmark field';
-export const INVALID_BOOKMARK_TARGET = 'Invalid bookmark target';
-export const INVALID_HEADING_BOOKMARK = 'Invalid heading bookmark';
-export const UNNAMED_GROUP = 'Name the bookmark group';
-export const EMPTY_SEARCH = 'Enter a search before bookmarking it';
-export const BAD_NESTING = 'Bookmark groups cannot contain themselves or exceed 12 levels';
+const TOO_MANY_BOOKMARKS = 'Keep up to 500 bookmarks';
+const INVALID_BOOKMARK = 'Invalid bookmark';
+const INVALID_BOOKMARK_FIELD = 'Invalid bookmark field';
+const INVALID_BOOKMARK_TARGET = 'Invalid bookmark target';
+const INVALID_HEADING_BOOKMARK = 'Invalid heading bookmark';
+const UNNAMED_GROUP = 'Name the bookmark group';
+const EMPTY_SEARCH = 'Enter a search before bookmarking it';
+const BAD_NESTING = 'Bookmark groups cannot contain themselves or exceed 12 levels';
 export const ALREADY_BOOKMARKED = 'Already bookmarked in this group';
 
 export type BookmarkKind = 'group' | 'note' | 'folder' | 'heading' | 'search';
@@ -50,12 +50,12 @@ function optionalBoolean(value: unknown): boolean {
 }
 
 /** The Bookmarked-filter flag of a search bookmark: `bookmarked`, else the older `pinned`. */
-export function searchFilter(bookmark: { bookmarked?: boolean; pinned?: boolean }): boolean {
+function searchFilter(bookmark: { bookmarked?: boolean; pinned?: boolean }): boolean {
   return bookmark.bookmarked ?? bookmark.pinned ?? false;
 }
 
 /** The rules of one bookmark on its own; returns the message of the first broken one. */
-export function checkBookmark(value: unknown): string | null {
+function checkBookmark(value: unknown): string | null {
   if (!isObject(value)) return INVALID_BOOKMARK;
   const kind = own(value, 'kind');
   if (!isKind(kind)) return INVALID_BOOKMARK;

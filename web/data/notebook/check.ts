@@ -9,7 +9,7 @@ import { checkHistory, type Revision } from './history';
 import { checkTemplates, MAX_TEMPLATES, type Template } from './templates';
 import { checkViews, MAX_VIEWS, type SavedView } from './views';
 
-export const INVALID_NOTEBOOK = 'Invalid notebook resources';
+const INVALID_NOTEBOOK = 'Invalid notebook resources';
 
 export interface Notebook {
   attachments: Attachment[];

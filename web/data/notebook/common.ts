@@ -1,7 +1,7 @@
 // Small shared rules of the notebook resources.
 
 /** Ids of notebook entries: 1–100 letters, digits, ":", "_" or "-". */
-export const RESOURCE_ID = /^[A-Za-z0-9:_-]{1,100}$/;
+const RESOURCE_ID = /^[A-Za-z0-9:_-]{1,100}$/;
 
 // U+0000–U+001F.
 export const CONTROL_CHARACTER = /[\u0000-\u001f]/;

@@ -3,11 +3,11 @@
 import { isObject, own } from '../objects';
 import { isResourceId, isText, utf8Length } from './common';
 
-export const MAX_REVISIONS = 400;
-export const MAX_HISTORY_BYTES = 4_194_304;
+const MAX_REVISIONS = 400;
+const MAX_HISTORY_BYTES = 4_194_304;
 
-export const INVALID_REVISION = 'Invalid revision';
-export const HISTORY_TOO_LARGE = 'History exceeds its allowance';
+const INVALID_REVISION = 'Invalid revision';
+const HISTORY_TOO_LARGE = 'History exceeds its allowance';
 
 export interface Revision {
   id: string;
@@ -18,7 +18,7 @@ export interface Revision {
   [key: string]: unknown;
 }
 
-export function checkRevision(value: unknown): string | null {
+function checkRevision(value: unknown): string | null {
   if (
     !isObject(value) ||
     !isResourceId(own(value, 'id')) ||

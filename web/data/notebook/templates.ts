@@ -4,7 +4,7 @@ import { isObject, own } from '../objects';
 import { isName, isResourceId, isText } from './common';
 
 export const MAX_TEMPLATES = 100;
-export const INVALID_TEMPLATE = 'Invalid template';
+const INVALID_TEMPLATE = 'Invalid template';
 
 export interface Template {
   id: string;

@@ -5,8 +5,8 @@ import { isObject, own } from '../objects';
 import { isName, isResourceId, isText } from './common';
 
 export const MAX_VIEWS = 100;
-export const INVALID_VIEW = 'Invalid saved view';
-export const VIEW_SORTS = ['updated', 'created', 'title'] as const;
+const INVALID_VIEW = 'Invalid saved view';
+const VIEW_SORTS = ['updated', 'created', 'title'] as const;
 
 export interface SavedView {
   id: string;

@@ -23,7 +23,7 @@ export function isNote(rec: Rec | undefined): rec is ItemRec {
 }
 
 /** The note the argument names, or invalid "Record not found". */
-function mustContact(ctx: ReadContext, args: Args): ItemRec {
+function mustNote(ctx: ReadContext, args: Args): ItemRec {
   const rec = ctx.get(argId(args));
   if (!isNote(rec)) throw new OpError('invalid', 'Record not found', 'id');
   return rec;
@@ -183,7 +183,7 @@ export const productRecordDetails = defineOp<DetailsPlan>({
   bulk: false,
   ids: [],
   check(ctx, args) {
-    const note = mustContact(ctx, args);
+    const note = mustNote(ctx, args);
     if (detailsValue(note) !== (args.base ?? null)) {
       throw new OpError('conflict', 'These details changed in another window. Your draft is still here.');
     }
@@ -203,7 +203,7 @@ export const productRecordTitle = defineOp<{ id: string; title: string }>({
   bulk: false,
   ids: [],
   check(ctx, args) {
-    const note = mustContact(ctx, args);
+    const note = mustNote(ctx, args);
     // A rename stores the title with runs of blanks made one, while the editor
     // keeps what was typed as its base; both read alike is no conflict.
     if (typeof args.base !== 'string' || cleanName(noteTitle(note)) !== cleanName(args.base)) {

@@ -33,7 +33,7 @@ function checkShape(item: Rec): void {
  * empty list removes a key; every id resolves to a record of the allowed
  * type; people are de-duplicated, the others take the first id.
  */
-export function checkLinks(ctx: ReadContext, links: Record<string, unknown>): LinksFacet {
+function checkLinks(ctx: ReadContext, links: Record<string, unknown>): LinksFacet {
   const out: LinksFacet = {};
   for (const [key, raw] of Object.entries(links)) {
     if (!(LINK_KEYS as readonly string[]).includes(key)) throw new OpError('invalid', `${key} is not a link`, key);

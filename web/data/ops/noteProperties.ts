@@ -25,7 +25,7 @@ export function findProperty(note: ItemRec, key: string): NoteProperty | null {
 }
 
 /** The note with a body facet that `id` names, or not-found "Note not found". */
-export function mustNote(ctx: ReadContext, id: unknown): ItemRec {
+function mustNote(ctx: ReadContext, id: unknown): ItemRec {
   const rec = typeof id === 'string' ? ctx.get(id) : undefined;
   if (!rec || rec.type !== 'item' || !(rec as ItemRec).body) throw new OpError('not-found', 'Note not found');
   return rec as ItemRec;

@@ -95,7 +95,7 @@ const reminderList = (value: unknown): Reminder[] | undefined =>
   value === undefined ? [] : Array.isArray(value) ? (value as Reminder[]) : undefined;
 
 /** A record merged field by field from expected towards target over its current value. */
-export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
+function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
   const value: Fields = { ...current };
   let changed = false;
   let skipped = 0;
@@ -197,7 +197,7 @@ type Plan =
  * Plans the replay of recorded changes towards `before` (undo) or `after`
  * (redo), judged against the context's state before anything is written.
  */
-export function planReplay(ctx: OpContext, changes: readonly Change[], direction: 'undo' | 'redo') {
+function planReplay(ctx: OpContext, changes: readonly Change[], direction: 'undo' | 'redo') {
   const plans: Plan[] = [];
   let skipped = 0;
   // Ids whose record or body must stay because something about them changed since.

@@ -10,7 +10,7 @@ import type { ActivityEntry, Change, Rec, VaultDocument } from '../types';
 import type { PipelineRules } from './rules';
 
 export const MAX_RECORDS = 20_000;
-export const MAX_BODY = 500_000;
+const MAX_BODY = 500_000;
 
 /** What one operation writes. */
 export interface CommitBatch {

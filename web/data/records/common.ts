@@ -21,7 +21,7 @@ const uniqueKeys: Rule = (value, path, out) => {
 };
 
 /** The rule every record's reminder list meets: entries with a non-empty key. */
-export const reminderKeys: Rule = all(list(shape({ required: { key: nonEmptyText } })), uniqueKeys);
+const reminderKeys: Rule = all(list(shape({ required: { key: nonEmptyText } })), uniqueKeys);
 
 /**
  * The common fields. Items have their own title and reminder rules; the

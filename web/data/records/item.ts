@@ -8,7 +8,7 @@ import {
   recordId, shape, text, type Rule,
 } from './validate';
 
-export const FACETS: readonly FacetName[] = ['task', 'time', 'body', 'links', 'reminders'];
+export const FACETS = ['task', 'time', 'body', 'links', 'reminders'] as const;
 export const TASK_STATUSES = ['todo', 'doing', 'waiting', 'done'] as const;
 export const REPEATS = ['daily', 'weekly', 'monthly', 'yearly'] as const;
 /** Where a time facet came from; only "zumo" times are editable here. */

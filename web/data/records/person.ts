@@ -15,7 +15,7 @@ export const RELATION_KINDS = [
   'manager', 'report', 'introducedBy', 'introduced', 'other',
 ] as const;
 export const MAX_HOW_WE_MET = 500;
-export const NOT_A_BIRTHDAY = "isn't a date (write 2026-03-14, or --03-14 without the year)";
+const NOT_A_BIRTHDAY = "isn't a date (write 2026-03-14, or --03-14 without the year)";
 
 /** A day, or a yearless day "--MM-DD" naming a real day (29 February allowed). */
 export function isBirthday(value: unknown): boolean {

@@ -10,7 +10,7 @@ import { isObject, own } from '../objects';
 import { cleanPrefs } from './prefs';
 import { newDocument, seedFolder, SEED_ACTOR, type FolderSeed } from './seed';
 
-export const MAX_LEGACY_ITEMS = 10_000;
+const MAX_LEGACY_ITEMS = 10_000;
 const MAX_SLUG = 200;
 
 // Notes folders that documents of the older layout had.

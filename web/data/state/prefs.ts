@@ -3,7 +3,7 @@
 
 import { cleanCopy, isObject, own } from '../objects';
 
-export const MAX_RECENT = 100;
+const MAX_RECENT = 100;
 
 export const PREF_DEFAULTS: Readonly<Record<string, unknown>> = Object.freeze({
   theme: 'light',
