@@ -7,9 +7,9 @@
 // Needs `make build` (the host). Run: npx tsx bench/app.ts
 
 import { resolve } from 'node:path';
-import { build } from 'vite';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { serveApp } from '../tests/e2e/support/host';
+import { bundleForPage, median } from './support';
 
 // Sizes may be given on the command line: npx tsx bench/app.ts 2000
 const SIZES = process.argv.slice(2).map(Number).filter((n) => n > 0);
@@ -18,29 +18,8 @@ const STARTS = 3;
 const CREATES = 5;
 const KEYS = 'met for coffee at the market';
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
-}
-
 const worst = (values: number[]) => Math.max(...values);
 const ms = (value: number) => `${value.toFixed(0)} ms`;
-
-async function seedScript(): Promise<string> {
-  const output = await build({
-    configFile: false,
-    logLevel: 'warn',
-    build: {
-      write: false,
-      minify: true,
-      target: 'es2022',
-      lib: { entry: resolve(import.meta.dirname, 'app.page.ts'), formats: ['iife'], name: 'appBench' },
-    },
-  });
-  const chunk = (Array.isArray(output) ? output[0] : output) as { output: { type: string; code?: string }[] };
-  return chunk.output.find((entry) => entry.type === 'chunk')!.code!;
-}
 
 // Marks, in page time, when the shell and the first contact row first show.
 const START_MARKS = `(() => {
@@ -163,7 +142,7 @@ async function measure(browser: Browser, seed: string, contacts: number): Promis
 }
 
 async function main(): Promise<void> {
-  const seed = await seedScript();
+  const seed = await bundleForPage(resolve(import.meta.dirname, 'app.page.ts'), 'appBench');
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
     for (const contacts of SIZES) await measure(browser, seed, contacts);
