@@ -8,8 +8,9 @@ import { Workspace } from '../web/data/pipeline/workspace';
 import type { ItemRec } from '../web/data/types';
 import { documentRules } from '../web/vault/browser';
 import { VaultController } from '../web/vault/controller';
-import { encryptText, newKey, randomPassphrase, serializeEnvelope } from '../web/vault/envelope';
+import { encryptText, serializeEnvelope } from '../web/vault/envelope';
 import type { VaultStore } from '../web/vault/store';
+import { seedVault } from './vault-seed';
 import { generateDocument } from './workspace';
 
 export interface CommitFigures {
@@ -37,9 +38,7 @@ export async function measureCommit(contacts: number, env: ScenarioEnv): Promise
   const document = generateDocument(contacts, 1_000);
   const json = JSON.stringify(document);
   const seed = await env.openStore();
-  const deviceKey = await newKey(randomPassphrase());
-  const sealed = serializeEnvelope(await encryptText(json, deviceKey, 'rovivi'));
-  await seed.writeCurrent(null, sealed, null, { key: deviceKey.key, salt: deviceKey.salt });
+  const deviceKey = await seedVault(seed, document);
 
   const workspace = new Workspace({ rules: dataRules, setInterval: () => 0, clearInterval: () => undefined });
   const vault = new VaultController({

@@ -13,7 +13,7 @@ export {
   uniqueSlug, handleBase, tagBase, uniqueHandle, uniqueTag, projectColor, colorOfProject, PROJECT_COLORS,
 } from './model/slugs';
 export {
-  recordKinds, recordKind, isPageType, isStoredPageType, PAGE_TYPES, LABEL_COLOR_OPTIONS,
+  recordKinds, recordKind, isPageType, isStoredPageType, PAGE_TYPES,
   type RecordKind, type FieldDef, type FieldKind,
 } from './model/kinds';
 export { RELATIONS, relationsFrom, type RelationDef } from './model/relations';

@@ -2,7 +2,7 @@
 
 import type { Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { own } from '../records/validate';
+import { own } from '../objects';
 import { idRest } from './ids';
 import { routes } from './routes';
 import { todoView } from './views';

@@ -12,8 +12,9 @@ import { routes } from '../model/routes';
 import { definition as catalogueDefinition } from '../ops/catalogue';
 import { asOpError } from '../ops/executor';
 import { OpError, type AnyOpDef, type Args, type OpResult } from '../ops/types';
+import type { BackendStatus } from '../state/app';
 import type { ActivityEntry, Actor, OpCall, Rec, VaultDocument, WorkspaceState } from '../types';
-import { LocalBackend, type BackendOptions, type BackendStatus, type SubmitOutcome } from './backend';
+import { LocalBackend, type BackendOptions, type SubmitOutcome } from './backend';
 import { withIds } from './ids';
 import type { VaultPort, WorkspaceDriver } from './port';
 import type { PipelineRules } from './rules';
@@ -63,7 +64,7 @@ export interface DispatchOptions {
 /** A long-lived part of the flush (editor drafts and the like); fails with the message to show. */
 export type FlushStep = () => Promise<void> | void;
 
-export const quietUi: WorkspaceUi = {
+const quietUi: WorkspaceUi = {
   toast: () => undefined,
   navigate: () => undefined,
   route: () => '',
@@ -71,7 +72,7 @@ export const quietUi: WorkspaceUi = {
   blur: () => undefined,
 };
 
-export const noAppState: AppStatePort = {
+const noAppState: AppStatePort = {
   setState: () => undefined,
   setReady: () => undefined,
   setNow: () => undefined,
