@@ -78,6 +78,23 @@ describe('LockScreen', () => {
     act(() => button('Restore an encrypted backup')!.click());
     expect(vault.restoreOpen.value).toBe(true);
   });
+
+  it('gives focus back to the passphrase field after a failed attempt', () => {
+    const vault = controller();
+    vault.hasVault.value = true;
+    vault.ready.value = true;
+    show(<LockScreen vault={vault} />);
+    host.querySelector<HTMLButtonElement>('button[type=submit]')!.focus();
+    act(() => {
+      vault.busy.value = true;
+    });
+    (document.activeElement as HTMLElement | null)?.blur();
+    act(() => {
+      vault.error.value = 'Could not unlock. Check your passphrase or restore a valid backup.';
+      vault.busy.value = false;
+    });
+    expect(document.activeElement).toBe(field('Passphrase'));
+  });
 });
 
 describe('VaultControls', () => {

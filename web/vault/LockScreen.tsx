@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'preact/hooks';
 import type { VaultController } from './controller';
 import { MAX_PASSPHRASE, MIN_PASSPHRASE } from './format';
 import { VaultControls } from './VaultControls';
@@ -24,6 +25,12 @@ export function LockScreen({ vault }: { vault: VaultController }) {
   const creating = !vault.hasVault.value;
   const busy = vault.busy.value;
   const submitLabel = busy ? 'Opening your space…' : creating ? 'Create your private space' : 'Unlock your space';
+  const error = vault.error.value;
+  const passphrase = useRef<HTMLInputElement | null>(null);
+  // The field was disabled while the attempt ran, which dropped focus to the page: give it back.
+  useEffect(() => {
+    if (!busy && error) passphrase.current?.focus();
+  }, [busy, error]);
   return (
     <div class="vault-page">
       <TopBar vault={vault} />
@@ -42,6 +49,7 @@ export function LockScreen({ vault }: { vault: VaultController }) {
             <label>
               Passphrase
               <input
+                ref={passphrase}
                 type="password"
                 name="passphrase"
                 required
@@ -79,9 +87,9 @@ export function LockScreen({ vault }: { vault: VaultController }) {
               {submitLabel}
             </button>
           </form>
-          {vault.error.value && (
+          {error && (
             <p class="vault-alert" role="alert">
-              {vault.error.value}
+              {error}
             </p>
           )}
           {vault.status.value && (

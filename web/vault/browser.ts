@@ -1,5 +1,6 @@
 // The vault controller of a real page.
 
+import { applyPageTheme, pageStartTheme } from '../core/theme';
 import { newDocument } from '../data/state/seed';
 import { checkDocument } from '../data/state/check';
 import { loadDocument } from '../data/state/load';
@@ -24,7 +25,8 @@ export function createBrowserVault(workspace: WorkspaceDriver, savePending?: () 
     reload: () => location.reload(),
     hidden: () => document.visibilityState === 'hidden',
     now: () => Date.now(),
-    applyTheme: (theme) => document.documentElement.setAttribute('data-theme', theme),
+    applyTheme: applyPageTheme,
+    initialTheme: pageStartTheme,
     persist: () => {
       navigator.storage?.persist?.().catch(() => undefined);
     },

@@ -11,10 +11,11 @@ import {
 } from './envelope';
 import { EDITION_KIND } from './format';
 import { errorText, hostInvoke, type HostInvoke } from './host';
+import type { Theme } from '../core/theme';
 import { PassphrasePrompt } from './prompt';
 import { VaultStore } from './store';
 
-export type Theme = 'light' | 'dark';
+export type { Theme } from '../core/theme';
 
 export const COULD_NOT_UNLOCK = 'Could not unlock. Check your passphrase or restore a valid backup.';
 export const STORAGE_UNAVAILABLE = 'Cannot read your local vault. Storage may be unavailable.';
@@ -32,6 +33,8 @@ export interface ControllerEnv {
   now(): number;
   /** Marks the page root with the theme. */
   applyTheme(theme: Theme): void;
+  /** The theme before the workspace's preference is known; light when absent. */
+  initialTheme?(): Theme;
   /** Asks the platform to keep this origin's storage. */
   persist(): void;
   /** Whether a save is still to come: a draft waiting for its autosave, or a write in flight. */
@@ -96,6 +99,7 @@ export class VaultController {
 
   constructor(private readonly env: ControllerEnv) {
     this.kind = env.kind ?? EDITION_KIND;
+    this.theme.value = env.initialTheme?.() ?? 'light';
   }
 
   /** Start-up: open the database, then open automatically or wait on the lock screen. */
