@@ -3,6 +3,8 @@
 // page had before it locked (locking reloads the page), and otherwise follows
 // the system's colour scheme.
 
+import { signal, type ReadonlySignal } from '@preact/signals';
+
 export type Theme = 'light' | 'dark';
 
 const REMEMBERED = 'kesto-theme';
@@ -35,3 +37,38 @@ export function applyPageTheme(theme: Theme): void {
     // Without session storage the next page follows the system again.
   }
 }
+
+/** The page's theme: the theme buttons switch it, the open vault sets its stored preference. */
+export class PageTheme {
+  readonly theme = signal<Theme>('light');
+  private remember: (theme: Theme) => void = () => undefined;
+
+  constructor(private readonly mark: (theme: Theme) => void = applyPageTheme) {}
+
+  /** Where a switched theme is stored (the workspace preference while the vault is open). */
+  storeWith(remember: (theme: Theme) => void): void {
+    this.remember = remember;
+  }
+
+  set(theme: Theme): void {
+    this.theme.value = theme;
+    this.mark(theme);
+  }
+
+  /** The theme button: switches, and stores the choice. */
+  toggle(): void {
+    const next: Theme = this.theme.peek() === 'dark' ? 'light' : 'dark';
+    this.set(next);
+    this.remember(next);
+  }
+}
+
+/** A switched theme is a workspace preference: stored only while the vault is open. */
+export function storeWhileOpen(unlocked: ReadonlySignal<boolean>, setPref: (key: string, value: unknown) => void) {
+  return (theme: Theme) => {
+    if (unlocked.peek()) setPref('theme', theme);
+  };
+}
+
+/** The page's one theme. */
+export const pageTheme = new PageTheme();

@@ -2,7 +2,7 @@
 import { computed, effect } from '@preact/signals';
 import { Fragment } from 'preact';
 import { useEffect } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import type { VaultSession } from '../../vault';
 import { redo, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import { bindKey, startKeys } from '../keys/dispatcher';
@@ -237,7 +237,7 @@ const actions: Record<string, () => boolean | void | Promise<unknown>> = {
 };
 
 export interface WorkspaceProps {
-  vault?: VaultController | undefined;
+  vault?: VaultSession | undefined;
   settings?: Omit<SettingsProps, 'vault' | 'onback'>;
 }
 

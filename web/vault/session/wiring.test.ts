@@ -1,43 +1,45 @@
 // @vitest-environment happy-dom
 import { describe, expect, it, vi } from 'vitest';
-import type { VaultController } from './controller';
-import { attachWindow } from './wiring';
+import type { LockScreenModel } from '../lockScreen/model';
+import type { VaultSession } from './session';
+import { attachWindow as attachTo } from './wiring';
 
 function fakeController() {
   return {
     touch: vi.fn(),
     keyPressed: vi.fn(() => true),
     visibilityChanged: vi.fn(),
-    setTheme: vi.fn(),
-    closeRequested: vi.fn(async () => undefined),
+    screenVisibilityChanged: vi.fn(),
     pageHidden: vi.fn(),
     unloadRequested: vi.fn(() => false),
     tick: vi.fn(),
   };
 }
 
+/** The session and the lock screen, both played by one fake. */
+function attachWindow(controller: ReturnType<typeof fakeController>, win: Window): () => void {
+  const screen = { visibilityChanged: controller.screenVisibilityChanged } as unknown as LockScreenModel;
+  return attachTo(controller as unknown as VaultSession, screen, win);
+}
+
 describe('attachWindow', () => {
-  it('routes the window events to the controller and stops when detached', () => {
+  it('routes the window events to the session and the lock screen, and stops when detached', () => {
     const controller = fakeController();
-    const detach = attachWindow(controller as unknown as VaultController, window);
-    window.dispatchEvent(new Event('kesto-close-request'));
-    window.dispatchEvent(new CustomEvent('kesto-theme', { detail: 'dark' }));
-    window.dispatchEvent(new CustomEvent('kesto-theme', { detail: 'purple' }));
+    const detach = attachWindow(controller, window);
     const key = new KeyboardEvent('keydown', { key: 'L', ctrlKey: true, shiftKey: true, cancelable: true });
     window.dispatchEvent(key);
     document.dispatchEvent(new Event('visibilitychange'));
     window.dispatchEvent(new Event('pointerdown'));
     window.dispatchEvent(new Event('pagehide'));
-    expect(controller.closeRequested).toHaveBeenCalledOnce();
-    expect(controller.setTheme.mock.calls).toEqual([['dark']]);
     expect(key.defaultPrevented).toBe(true);
     expect(controller.visibilityChanged).toHaveBeenCalledOnce();
+    expect(controller.screenVisibilityChanged).toHaveBeenCalledOnce();
     expect(controller.touch).toHaveBeenCalledOnce();
     expect(controller.pageHidden).toHaveBeenCalledOnce();
 
     detach();
-    window.dispatchEvent(new Event('kesto-close-request'));
-    expect(controller.closeRequested).toHaveBeenCalledOnce();
+    window.dispatchEvent(new Event('pagehide'));
+    expect(controller.pageHidden).toHaveBeenCalledOnce();
   });
 
   it.each([
@@ -46,7 +48,7 @@ describe('attachWindow', () => {
   ])('asks the browser to confirm leaving only when the vault says so (%s)', (ask, confirms) => {
     const controller = fakeController();
     controller.unloadRequested.mockReturnValue(ask);
-    const detach = attachWindow(controller as unknown as VaultController, window);
+    const detach = attachWindow(controller, window);
     const leaving = new Event('beforeunload', { cancelable: true });
     window.dispatchEvent(leaving);
     detach();
@@ -57,7 +59,7 @@ describe('attachWindow', () => {
     vi.useFakeTimers();
     try {
       const controller = fakeController();
-      const detach = attachWindow(controller as unknown as VaultController, window);
+      const detach = attachWindow(controller, window);
       vi.advanceTimersByTime(3000);
       expect(controller.tick).toHaveBeenCalledTimes(3);
       detach();
