@@ -155,6 +155,46 @@ describe('the contact overview', () => {
     expect(await search().evaluate((el) => el === document.activeElement)).toBe(true);
   });
 
+  test('a contact is deleted from its panel’s menu and Undo brings it back; a selection is archived instead, then deleted with Delete', async () => {
+    for (const name of ['Ana', 'Bor']) {
+      await createContact(page, { name });
+      await openApp(page, served.url);
+    }
+    await createContact(page, { name: 'Cene' });
+    await page.waitForURL(/#\/notes\/cene/);
+    // Contacts made within one second tie in "Last edited": the order is not the point here.
+    const listed = async () => (await rowTitles(page)).sort();
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    await details.getByRole('button', { name: 'Contact actions' }).click();
+    await page.getByRole('menuitem', { name: 'Delete…' }).click();
+    // Nothing links to Cene: no question, the address leaves the deleted contact, Undo is offered.
+    await page.waitForURL((url) => url.hash === '#/notes');
+    await expect.poll(listed).toEqual(['Ana', 'Bor']);
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+
+    const row = (name: string) => page.locator('.contact-row-main', { hasText: name });
+    const dialog = page.getByRole('alertdialog');
+    await row('Ana').click({ modifiers: ['Control'] });
+    await row('Bor').click({ modifiers: ['Control'] });
+    await page.keyboard.press('Delete');
+    await expect.poll(() => dialog.getByRole('heading').textContent()).toBe('Delete 2 contacts?');
+    await dialog.getByRole('button', { name: 'Archive instead' }).click();
+    await expect.poll(() => rowTitles(page)).toEqual(['Cene']);
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+
+    await row('Ana').click({ modifiers: ['Control'] });
+    await page.keyboard.press('Control+a');
+    await page.getByRole('toolbar', { name: 'Selected contact actions' }).getByRole('button', { name: 'Delete…' }).click();
+    await expect.poll(() => dialog.getByRole('heading').textContent()).toBe('Delete 3 contacts?');
+    await dialog.getByRole('button', { name: 'Delete', exact: true }).click();
+    await expect.poll(() => page.locator('.contact-empty h2').textContent()).toBe('Your contacts, at home.');
+    await page.reload();
+    await openApp(page, served.url);
+    expect(await rowTitles(page)).toEqual([]);
+  });
+
   test('hostile text in a name or a note shows as text and runs nothing', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });

@@ -21,7 +21,7 @@ function Row({ entry, top, index, count, selected, selecting, active, selection,
   const title = entry.title || 'Untitled';
   const classes = ['contact-selection-row', 'selection-row', selected && 'chosen', active && 'active'].filter(Boolean).join(' ');
   return (
-    <li class={classes} data-row-index={index} style={{ transform: `translateY(${top}px)` }}>
+    <li class={classes} data-row-index={index} data-contact-id={entry.id} style={{ transform: `translateY(${top}px)` }}>
       <input
         type="checkbox"
         class={selecting ? 'contact-check' : 'contact-check hidden'}

@@ -8,6 +8,9 @@ import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
 import type { ItemRec, NoteProperty, Rec } from '../../data/types';
 import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { openMenu } from '../../core/overlays/menu';
+import { Icon } from '../../core/ui/Icon';
+import { deleteContacts, windowDeletePorts } from '../deleteContacts';
 import { FieldInput } from '../fields/FieldInput';
 import { contactTitle, initial } from '../listing';
 import { windowPorts, type EditorPorts } from '../ports';
@@ -23,7 +26,11 @@ export interface ContactPanelProps {
   compact?: boolean;
   ports?: EditorPorts;
   registry?: UnsavedWork;
+  /** Deletes the contact through the delete flow (its question, "Archive instead", Undo). */
+  remove?: (ids: readonly string[]) => Promise<unknown>;
 }
+
+const defaultRemove = (ids: readonly string[]) => deleteContacts(ids, windowDeletePorts());
 
 function historyOf(rec: Rec | undefined): StoredInteraction[] {
   if (!rec || rec.type !== 'item') return [];
@@ -43,7 +50,7 @@ interface Editors {
   interactions: InteractionEditor;
 }
 
-export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork }: ContactPanelProps) {
+export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = defaultRemove }: ContactPanelProps) {
   const editors = useMemo<Editors>(() => {
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
@@ -101,6 +108,19 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
           onValue={(value) => nameNotes.input('name', value)}
           onLeave={() => nameNotes.blur()}
         />
+        <button
+          type="button"
+          class="contact-icon-button"
+          aria-label="Contact actions"
+          aria-haspopup="menu"
+          onClick={(event) =>
+            openMenu(event.currentTarget, [{ id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) }], {
+              label: 'Contact actions',
+            })
+          }
+        >
+          <Icon name="more" />
+        </button>
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
       <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
