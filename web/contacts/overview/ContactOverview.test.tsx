@@ -196,7 +196,7 @@ describe('contact overview', () => {
     ['"Delete…" in the selection bar deletes the selection', ['Ana', 'Dora'], () => click(host.querySelector('[aria-label="Delete…"]')!), [['note:ana', 'note:dora']]],
     ['Delete in the search box edits the search', ['Ana'], () => press(searchBox(), 'Delete'), []],
     ['Shift+Delete deletes nothing', ['Ana'], () => press(rowButton('Ana'), 'Delete', { shiftKey: true }), []],
-  ])('%s', async (_name, selected, act, expected) => {
+  ])('%s', async (_name, selected, action, expected) => {
     for (const title of selected) await click(rowButton(title), { ctrlKey: true });
     await action();
     expect(removed).toEqual(expected);
