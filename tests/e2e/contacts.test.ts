@@ -155,7 +155,7 @@ describe('the contact overview', () => {
     expect(await search().evaluate((el) => el === document.activeElement)).toBe(true);
   });
 
-  test('a contact is deleted from its panel’s menu and Undo brings it back; a selection is archived instead, then deleted with Delete', async () => {
+  test('a contact is deleted from its panel’s menu and Undo brings it back; a selection is deleted with Delete or from the selection bar after its question', async () => {
     for (const name of ['Ana', 'Bor']) {
       await createContact(page, { name });
       await openApp(page, served.url);
@@ -179,7 +179,7 @@ describe('the contact overview', () => {
     await row('Bor').click({ modifiers: ['Control'] });
     await page.keyboard.press('Delete');
     await expect.poll(() => dialog.getByRole('heading').textContent()).toBe('Delete 2 contacts?');
-    await dialog.getByRole('button', { name: 'Archive instead' }).click();
+    await dialog.getByRole('button', { name: 'Delete', exact: true }).click();
     await expect.poll(() => rowTitles(page)).toEqual(['Cene']);
     await page.getByRole('button', { name: 'Undo' }).click();
     await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);

@@ -54,12 +54,14 @@ describe('deleteContacts', () => {
     ['a linked contact, archived instead', ['note:ana'], ARCHIVE, ['Delete Ana?', 'Linked to 1 todo.'], ['page.archive'], 'archived'],
     ['a linked contact, cancelled', ['note:ana'], CANCEL, ['Delete Ana?', 'Linked to 1 todo.'], null, 'kept'],
     ['several contacts, always asked', ['note:bor', 'note:ana'], DELETE, ['Delete 2 contacts?', 'Linked to 1 todo.'], ['delete', 'delete'], 'deleted'],
-    ['several contacts, archived instead', ['note:bor', 'note:ana'], ARCHIVE, ['Delete 2 contacts?', 'Linked to 1 todo.'], ['page.archive', 'page.archive'], 'archived'],
+    ['several contacts, cancelled', ['note:bor', 'note:ana'], CANCEL, ['Delete 2 contacts?', 'Linked to 1 todo.'], null, 'kept'],
   ] as const)('%s', async (_, ids, answer, asked, ops, result) => {
     const { ports, log } = harness(answer);
     expect(await deleteContacts(ids, ports)).toBe(result);
     expect(log.asked.map((request) => [request.title, request.text])).toEqual(asked ? [asked] : []);
-    for (const request of log.asked) expect(request).toMatchObject({ confirm: 'Delete', danger: true, alt: { label: 'Archive instead' } });
+    for (const request of log.asked) expect(request).toMatchObject({ confirm: 'Delete', danger: true });
+    // One contact can be archived instead, one Undo away; several cannot come back with one Undo.
+    expect(log.asked.map((request) => request.alt?.label)).toEqual(asked ? [ids.length === 1 ? 'Archive instead' : undefined] : []);
     expect(log.ran.map((run) => run.steps.map((step) => step.op))).toEqual(ops ? [ops] : []);
     expect(log.refused).toEqual([]);
   });
@@ -96,24 +98,16 @@ describe('deleteContacts', () => {
   });
 });
 
-describe('several contacts change as one undoable step', () => {
-  it.each([
-    ['delete', { notes: 'keep' }, (window: Awaited<ReturnType<typeof openWindow>>) => window.state().recs.has(CONTACT)],
-    ['page.archive', {}, (window: Awaited<ReturnType<typeof openWindow>>) => !window.state().recs.get(CONTACT)?.archived],
-  ] as const)('%s of a selection, then one Undo restores all', async (op, extra, present) => {
+describe('several contacts deleted at once', () => {
+  it('go as one undoable step: one Undo brings all back as they were', async () => {
     const window = await openWindow(await storeWithContact());
     expect(await window.ports.dispatch('product.record.create', { id: 'note:bor', title: 'Bor', details: emptyDetails(), body: '' })).toEqual({ ok: true });
-    const before = window.state().recs.get('note:bor');
-    const result = await window.ws.dispatchMany(
-      [CONTACT, 'note:bor'].map((id) => ({ op, args: { id, ...extra } })),
-      'Changed 2 contacts',
-      { quiet: true },
-    );
-    expect(result).toBeTruthy();
-    expect(present(window)).toBe(false);
+    const before = [CONTACT, 'note:bor'].map((id) => window.state().recs.get(id));
+    const steps = [CONTACT, 'note:bor'].map((id) => ({ op: 'delete', args: { id, notes: 'keep' } }));
+    expect(await window.ws.dispatchMany(steps, 'Deleted 2 contacts', { quiet: true })).toBeTruthy();
+    expect([CONTACT, 'note:bor'].map((id) => window.state().recs.has(id))).toEqual([false, false]);
     await window.ws.undo();
-    expect(present(window)).toBe(true);
-    expect(window.state().recs.get('note:bor')).toEqual(before);
+    expect([CONTACT, 'note:bor'].map((id) => window.state().recs.get(id))).toEqual(before);
     window.ws.stop();
   });
 });

@@ -68,7 +68,9 @@ function impactOfAll(state: WorkspaceState, ids: readonly string[]): Linking {
 /**
  * Deletes contacts after the question the flow asks: one contact is asked about
  * only when something links to it; several are always asked about, since one
- * key press would otherwise remove a whole selection.
+ * key press would otherwise remove a whole selection. Archiving runs one contact
+ * at a time, so "Archive instead" is offered for one contact only: several would
+ * not come back with one Undo.
  */
 export async function deleteContacts(ids: readonly string[], ports: DeletePorts): Promise<DeleteResult> {
   try {
@@ -92,7 +94,8 @@ export async function deleteContacts(ids: readonly string[], ports: DeletePorts)
   let choice: 'delete' | 'archive' | 'cancel' = 'delete';
   if (!one || linked) {
     const title = one ? `Delete ${(one.type === 'item' && contactTitle(one)) || 'Untitled'}?` : `Delete ${recs.length} contacts?`;
-    const request: ConfirmRequest = { title, confirm: 'Delete', danger: true, alt: { label: 'Archive instead', value: ARCHIVE } };
+    const request: ConfirmRequest = { title, confirm: 'Delete', danger: true };
+    if (one) request.alt = { label: 'Archive instead', value: ARCHIVE };
     if (linked) request.text = linked;
     const answer = await ports.confirm(request);
     choice = answer.ok ? 'delete' : answer.alt === ARCHIVE ? 'archive' : 'cancel';
@@ -101,7 +104,7 @@ export async function deleteContacts(ids: readonly string[], ports: DeletePorts)
   const steps = recs.map((rec) =>
     choice === 'archive' ? { op: 'page.archive', args: { id: rec.id } } : { op: 'delete', args: { id: rec.id, notes: 'keep' } },
   );
-  const label = `${choice === 'archive' ? 'Archived' : 'Deleted'} ${counted(recs.length, 'contact', 'contacts')}`;
+  const label = `Deleted ${counted(recs.length, 'contact', 'contacts')}`;
   const outcome = await ports.run(steps, label);
   if (!outcome.ok) {
     ports.refuse(outcome.message || `Could not ${choice} ${recs.length === 1 ? 'this contact' : 'these contacts'}`);

@@ -211,7 +211,7 @@ export const pageRename = defineOp<RenamePlan>({
 // ---------------------------------------------------------------- page.archive / page.restore
 
 export const pageArchive = defineOp<Rec>({
-  name: 'page.archive', label: 'Archive', mode: 'offline', undoable: true, bulk: true, ids: [],
+  name: 'page.archive', label: 'Archive', mode: 'offline', undoable: true, bulk: false, ids: [],
   check(ctx, args) {
     const rec = ctx.get(argId(args));
     if (!rec || !isPageOrNote(rec)) throw new OpError('invalid', 'Only pages can be archived', 'id');
