@@ -218,6 +218,24 @@ describe('the contact panel', () => {
     return hash;
   }
 
+  test.each([
+    ['the rail’s “+”', () => page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'New contact' }).click()],
+    ['Ctrl+N', () => page.keyboard.press('Control+n')],
+  ])('%s opens the new-contact panel while a contact fills the pane', async (_name, ask) => {
+    await openPanel('Iva');
+    const contact = page.getByRole('complementary', { name: 'Contact', exact: true });
+    await contact.getByLabel('Phone', { exact: true }).fill('041 222 333');
+    await ask();
+    const panel = page.getByRole('complementary', { name: 'New contact' });
+    await panel.waitFor();
+    await expect.poll(() => panel.getByLabel('Name', { exact: true }).evaluate((el) => el === document.activeElement)).toBe(true);
+    // What was typed in the contact was saved before it made way.
+    await page.keyboard.press('Escape');
+    await page.locator('.contact-row-main', { hasText: 'Iva' }).click();
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    await expect.poll(() => details.getByLabel('Phone', { exact: true }).inputValue()).toBe('041 222 333');
+  });
+
   test('a field edited and left within 700 ms saves once, and the value survives a reload', async () => {
     const hash = await openPanel('Dora');
     const panel = page.getByRole('complementary', { name: 'Contact', exact: true });

@@ -3,10 +3,13 @@
 
 import { useEffect } from 'preact/hooks';
 import { router } from '../core/router';
-import { detailsOpen } from '../core/workspace/store';
+import { detailsOpen, LIBRARY } from '../core/workspace/store';
+import { workspace } from '../data';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
-import { ContactOverview } from './overview/ContactOverview';
+import { handOver } from './newContactRequest';
+import { ContactOverview, NEW_CONTACT_EVENT } from './overview/ContactOverview';
+import type { NewContactRequest } from './overview/newContact';
 import { ContactPanel } from './panel/ContactPanel';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
 
@@ -78,10 +81,28 @@ export default function NotesPage({ params = {}, query, note, pane }: NotesPageP
   return <Overview params={params} note={note} />;
 }
 
-function Alone({ note, main }: { note: string; main: boolean }) {
+function Alone({ note, main, flush = () => workspace.flush() }: { note: string; main: boolean; flush?: () => Promise<void> }) {
   // Shown full width, the contact needs no sidebar that was opened for it beside the list.
   useEffect(() => {
     if (main) releaseContactDetails();
+  }, [main]);
+  // No overview listens while a contact fills pane 1: "New contact" opens one and hands the request on.
+  useEffect(() => {
+    if (!main) return;
+    const onRequest = (event: Event) => {
+      const detail = (event as CustomEvent<NewContactRequest | null>).detail;
+      const request = detail && typeof detail === 'object' ? detail : {};
+      // The contact's own drafts are saved first; one that cannot be keeps the page here, its error on show.
+      void flush().then(
+        () => {
+          handOver(request);
+          router.go(LIBRARY);
+        },
+        () => undefined,
+      );
+    };
+    addEventListener(NEW_CONTACT_EVENT, onRequest);
+    return () => removeEventListener(NEW_CONTACT_EVENT, onRequest);
   }, [main]);
   return (
     <div class="contacts-page contacts-page-pane">

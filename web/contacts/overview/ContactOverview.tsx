@@ -10,6 +10,7 @@ import { workspace } from '../../data';
 import { route } from '../../data/model/naming';
 import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
 import { deleteContacts, windowDeletePorts } from '../deleteContacts';
+import { takeHandedOver } from '../newContactRequest';
 import type { ContactEntry } from '../listing';
 import { publishPageActions } from '../pageActions';
 import { messageOf, windowPorts, type EditorPorts } from '../ports';
@@ -111,6 +112,8 @@ export function ContactOverview(props: ContactOverviewProps) {
     };
     addEventListener(NEW_CONTACT_EVENT, onRequest);
     addEventListener('keydown', onKey);
+    const handedOver = takeHandedOver();
+    if (handedOver) draft.show(handedOver);
     const withdraw = publishPageActions('contact-overview', [
       { id: 'new-contact', label: 'New contact', icon: 'plus', kind: 'menu', run: () => draft.show() },
     ]);
