@@ -195,6 +195,24 @@ describe('the contact overview', () => {
     expect(await rowTitles(page)).toEqual([]);
   });
 
+  test('the list keys do what keyboard help says: Space selects, End and Home move focus to the last and first row', async () => {
+    for (const name of ['Ana', 'Bor', 'Cene']) {
+      await createContact(page, { name });
+      await openApp(page, served.url);
+    }
+    const focusedTitle = () => page.evaluate(() => document.activeElement?.querySelector('.contact-row-title')?.textContent ?? null);
+    const rows = await rowTitles(page);
+    await page.locator('.contact-row-main').first().focus();
+    await page.keyboard.press('End');
+    await expect.poll(focusedTitle).toBe(rows.at(-1));
+    await page.keyboard.press('Home');
+    await expect.poll(focusedTitle).toBe(rows[0]);
+    await page.keyboard.press('Space');
+    await expect.poll(() => page.locator('.contact-selection-row.chosen .contact-row-title').allTextContents()).toEqual([rows[0]]);
+    expect(new URL(page.url()).hash).toBe('#/notes?library=all');
+    expect(await focusedTitle()).toBe(rows[0]);
+  });
+
   test('hostile text in a name or a note shows as text and runs nothing', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });
