@@ -213,6 +213,28 @@ describe('the contact overview', () => {
     expect(await focusedTitle()).toBe(rows[0]);
   });
 
+  test.each([
+    ['beside the list', '#/notes/lea', () => page.locator('.contact-row-main', { hasText: 'Lea' }).focus()],
+    ['filling the pane', '#/notes/lea?view=pane', () => page.locator('[data-tab-pane="1"] .pane-body').focus()],
+  ])('F2 edits the contact’s name %s, and Escape cancels the edit', async (_name, hash, focus) => {
+    await createContact(page, { name: 'Lea' });
+    await page.waitForURL(/#\/notes\/lea/);
+    await openApp(page, served.url, hash);
+    const name = page.getByRole('textbox', { name: 'Name', exact: true });
+    await name.waitFor();
+    await focus();
+    await page.keyboard.press('F2');
+    await expect.poll(() => name.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.type('h Novak');
+    await page.keyboard.press('Escape');
+    expect(await name.inputValue()).toBe('Lea');
+    // The edit is gone, not waiting to save: the name stays Lea after the pause and a reload.
+    await expect.poll(() => page.getByRole('status').filter({ hasText: 'Unsaved changes' }).count()).toBe(0);
+    await page.reload();
+    await openApp(page, served.url, '#/notes/lea?view=pane');
+    expect(await page.getByRole('textbox', { name: 'Name', exact: true }).inputValue()).toBe('Lea');
+  });
+
   test('hostile text in a name or a note shows as text and runs nothing', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });

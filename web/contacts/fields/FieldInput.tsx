@@ -19,6 +19,9 @@ export interface FieldInputProps {
   required?: boolean;
   onValue(value: string): void;
   onLeave?: () => void;
+  onKeyDown?: (event: KeyboardEvent) => void;
+  /** Marks the contact's title, which F2 ("Edit the active contact title") focuses. */
+  title?: boolean;
   inputRef?: (el: HTMLInputElement | null) => void;
 }
 
@@ -49,6 +52,8 @@ export function FieldInput(props: FieldInputProps) {
       placeholder={props.placeholder}
       disabled={props.disabled}
       required={props.required}
+      data-note-title={props.title ? '' : undefined}
+      onKeyDown={props.onKeyDown}
       onInput={(event) => {
         const el = event.currentTarget;
         if (el.validity.badInput) return;

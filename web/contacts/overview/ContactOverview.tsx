@@ -11,6 +11,7 @@ import { route } from '../../data/model/naming';
 import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
 import { deleteContacts, windowDeletePorts } from '../deleteContacts';
 import { takeHandedOver } from '../newContactRequest';
+import { focusTitle } from '../panel/titleFocus';
 import type { ContactEntry } from '../listing';
 import { publishPageActions } from '../pageActions';
 import { messageOf, windowPorts, type EditorPorts } from '../ports';
@@ -182,6 +183,11 @@ export function ContactOverview(props: ContactOverviewProps) {
         const inField = event.target instanceof HTMLInputElement && event.target.type !== 'checkbox';
         if (inField) return;
         if (model.selection.key(event, null)) return;
+        // F2 that the pane left unhandled: the active contact's title is in the details sidebar.
+        if (event.key === 'F2' && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+          if (props.activeId && focusTitle(props.activeId)) event.preventDefault();
+          return;
+        }
         if (isDeleteKey(event)) {
           event.preventDefault();
           const row = event.target instanceof HTMLElement ? event.target.closest<HTMLElement>('[data-contact-id]') : null;

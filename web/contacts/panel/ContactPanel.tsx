@@ -2,7 +2,7 @@
 // one contact, each part saving itself. Shown in the details sidebar (compact),
 // full width, or in a secondary pane; always inline.
 
-import { useEffect, useMemo } from 'preact/hooks';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { appState } from '../../data/state/app';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
@@ -19,6 +19,7 @@ import { DetailsGrid } from './DetailsGrid';
 import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
 import { NameNotesEditor } from './nameNotesEditor';
+import { offerTitle } from './titleFocus';
 
 export interface ContactPanelProps {
   id: string;
@@ -69,6 +70,16 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
     [editors],
   );
 
+  const nameInput = useRef<HTMLInputElement | null>(null);
+  useEffect(
+    () =>
+      offerTitle(id, () => {
+        nameInput.current?.focus();
+        nameInput.current?.select();
+      }),
+    [id],
+  );
+
   // Subscribes to workspace changes; the ports read the same state.
   void appState.state.value;
   const state = ports.state();
@@ -107,6 +118,14 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
           maxLength={200}
           onValue={(value) => nameNotes.input('name', value)}
           onLeave={() => nameNotes.blur()}
+          title
+          inputRef={(el) => (nameInput.current = el)}
+          onKeyDown={(event) => {
+            // Escape cancels the name's unsaved edit; with nothing to cancel it closes what it would close.
+            if (event.key !== 'Escape' || !nameNotes.cancelName()) return;
+            event.preventDefault();
+            event.stopPropagation();
+          }}
         />
         <button
           type="button"

@@ -64,6 +64,22 @@ export class NameNotesEditor {
     this.autosave.schedule();
   }
 
+  /** Escape in the name field: the name goes back to the saved one. False when it was not edited. */
+  cancelName(): boolean {
+    if (this.name.peek() === this.savedName) return false;
+    const clean = this.notes.peek() === this.savedNotes;
+    if (clean) this.autosave.cancel();
+    batch(() => {
+      this.name.value = this.savedName;
+      if (clean) {
+        this.error.value = '';
+        this.status.value = '';
+      }
+    });
+    this.handle?.changed();
+    return true;
+  }
+
   blur(): void {
     this.save().catch(() => undefined);
   }
