@@ -235,6 +235,23 @@ describe('the contact overview', () => {
     expect(await page.getByRole('textbox', { name: 'Name', exact: true }).inputValue()).toBe('Lea');
   });
 
+  test('Recent contacts lists the contacts opened, the last opened first, and keeps them over a reload', async () => {
+    for (const name of ['Ana', 'Bor', 'Cene']) {
+      await createContact(page, { name });
+      await openApp(page, served.url);
+    }
+    for (const name of ['Bor', 'Ana']) await page.locator('.contact-row-main', { hasText: name }).click();
+    await page.waitForURL(/#\/notes\/ana/);
+    const recent = page.getByRole('complementary', { name: 'Recent contacts' });
+    const listed = () => recent.locator('.sidebar-row').allTextContents();
+    await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Recent contacts' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+    await page.reload();
+    await openApp(page, served.url);
+    if (!(await recent.isVisible())) await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Recent contacts' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+  });
+
   test('hostile text in a name or a note shows as text and runs nothing', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });

@@ -7,6 +7,7 @@ import { detailsOpen, LIBRARY } from '../core/workspace/store';
 import { workspace } from '../data';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
+import { recordOpening } from './frecency';
 import { handOver } from './newContactRequest';
 import { ContactOverview, NEW_CONTACT_EVENT } from './overview/ContactOverview';
 import type { NewContactRequest } from './overview/newContact';
@@ -76,6 +77,9 @@ function showContact(to: string): void {
 }
 
 export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
+  useEffect(() => {
+    if (note !== undefined) recordOpening(note);
+  }, [note]);
   const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
   if (alone) return <Alone note={note} main={pane === undefined} />;
   return <Overview params={params} note={note} />;
