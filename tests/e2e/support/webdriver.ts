@@ -20,6 +20,8 @@ export interface HostSession {
   click(element: string): Promise<void>;
   doubleClick(element: string): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
+  /** A PNG of the element as the window shows it. */
+  screenshot(element: string): Promise<Buffer>;
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
@@ -157,6 +159,7 @@ export async function startHostSession(
       });
     },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
+    screenshot: async (element) => Buffer.from(await request<string>('GET', `${session}/element/${element}/screenshot`), 'base64'),
     url: () => request('GET', `${session}/url`),
     navigate: async (url) => {
       await request('POST', `${session}/url`, { url });

@@ -25,6 +25,12 @@ export interface FieldInputProps {
   inputRef?: (el: HTMLInputElement | null) => void;
 }
 
+/** A date field holding no day (nor a half-typed one) is marked, so that it can show as empty. */
+function markEmpty(el: HTMLInputElement): void {
+  if (el.type !== 'date') return;
+  el.toggleAttribute('data-empty', el.value === '' && !el.validity.badInput);
+}
+
 export function FieldInput(props: FieldInputProps) {
   const ref = useRef<HTMLInputElement | null>(null);
   const shown = useRef<string | null>(null);
@@ -33,6 +39,7 @@ export function FieldInput(props: FieldInputProps) {
     if (!el || shown.current === props.value) return;
     shown.current = props.value;
     if (el.value !== props.value) el.value = props.value;
+    markEmpty(el);
   }, [props.value]);
   const type = props.kind === 'date' ? 'date' : 'text';
   return (
@@ -56,6 +63,7 @@ export function FieldInput(props: FieldInputProps) {
       onKeyDown={props.onKeyDown}
       onInput={(event) => {
         const el = event.currentTarget;
+        markEmpty(el);
         if (el.validity.badInput) return;
         shown.current = el.value;
         props.onValue(el.value);
@@ -64,6 +72,7 @@ export function FieldInput(props: FieldInputProps) {
         // A date left half-typed shows the value it still holds again.
         const el = event.currentTarget;
         if (el.validity.badInput) el.value = shown.current ?? props.value;
+        markEmpty(el);
         props.onLeave?.();
       }}
     />
