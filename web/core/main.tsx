@@ -3,6 +3,7 @@ import { workspace } from '../data';
 import { loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
+import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
 import { connectData, Shell } from './Shell';
 import { detailsView } from './workspace/Details';
@@ -17,6 +18,7 @@ registerEdition(features, ui, {
 });
 
 connectData();
+watchDownloads();
 // The current page's own actions join the pane menu.
 paneMenuExtras.push(() =>
   [...pageActions.peek().values()].flat().filter((a) => a.kind === 'menu').map((a) => ({ id: a.id, label: a.label, icon: a.icon, run: a.run })),
