@@ -1,10 +1,11 @@
 import { render } from 'preact';
 import { workspace } from '../data';
-import { loadDetailsView, pageActions, registerContacts } from '../contacts';
+import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
+import { services } from './services';
 import { connectData, Shell } from './Shell';
 import { detailsView } from './workspace/Details';
 import { paneMenuExtras } from './workspace/tabMenus';
@@ -25,7 +26,7 @@ paneMenuExtras.push(() =>
 );
 void loadDetailsView().then((m) => (detailsView.current = m.default));
 
-const vault = createBrowserVault(workspace);
+const vault = createBrowserVault(workspace, () => autosavePending() || services.writing());
 
 const root = document.getElementById('app');
 if (root) {

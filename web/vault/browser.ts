@@ -14,8 +14,10 @@ export const documentRules: DocumentRules = {
   loadDocument,
 };
 
-export function createBrowserVault(workspace: WorkspaceDriver): VaultController {
+/** `savePending` tells whether leaving the page now would lose a save still to come. */
+export function createBrowserVault(workspace: WorkspaceDriver, savePending?: () => boolean): VaultController {
   return new VaultController({
+    ...(savePending ? { savePending } : {}),
     openStore: () => VaultStore.open(),
     rules: documentRules,
     workspace,

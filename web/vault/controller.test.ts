@@ -438,6 +438,50 @@ describe('close request', () => {
   });
 });
 
+describe('leaving the page', () => {
+  /** A workspace whose flush saves a draft through the vault, as the contact editors do. */
+  function draftSavingPage(extra: Partial<ControllerEnv> = {}) {
+    const p = page(new IDBFactory(), extra);
+    p.workspace.flush = async () => {
+      p.workspace.flushes++;
+      await p.workspace.port!.saveText(JSON.stringify(doc({ draft: 'saved' })));
+    };
+    return p;
+  }
+
+  it('saves pending drafts on pagehide before it forgets the key', async () => {
+    const p = draftSavingPage();
+    await p.controller.start();
+    const before = (await stored(p.factory)).current;
+    p.controller.pageHidden();
+    await vi.waitFor(async () => expect((await stored(p.factory)).current).not.toBe(before));
+    expect(p.controller.error.value).toBe('');
+    await vi.waitFor(() => expect(p.controller.openKey).toBeNull());
+    await expect(p.workspace.port!.saveText('{}')).rejects.toThrow('Vault is locked');
+  });
+
+  it.each([
+    ['a save still to come', true, false, true],
+    ['nothing pending', false, false, false],
+    ['the vault reloading the page to lock', true, true, false],
+  ])('asks before unloading with %s', async (_name, pending, locking, asks) => {
+    const p = draftSavingPage({ savePending: () => pending });
+    await p.controller.start();
+    if (locking) await p.controller.lock();
+    const flushes = p.workspace.flushes;
+    expect(p.controller.unloadRequested()).toBe(asks);
+    // Asking starts the save, so that staying on the page lets it finish.
+    expect(p.workspace.flushes - flushes).toBe(asks ? 1 : 0);
+  });
+
+  it('does not ask while locked', async () => {
+    const { factory } = await protectedVault();
+    const p = page(factory, { savePending: () => true });
+    await p.controller.start();
+    expect(p.controller.unloadRequested()).toBe(false);
+  });
+});
+
 describe('theme', () => {
   it('marks the page and stores the choice only while open', async () => {
     const p = page();

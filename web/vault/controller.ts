@@ -34,6 +34,8 @@ export interface ControllerEnv {
   applyTheme(theme: Theme): void;
   /** Asks the platform to keep this origin's storage. */
   persist(): void;
+  /** Whether a save is still to come: a draft waiting for its autosave, or a write in flight. */
+  savePending?(): boolean;
   invoke?(): HostInvoke | null;
 }
 
@@ -84,6 +86,8 @@ export class VaultController {
   private legacy: string | null = null;
   private awaitingVisible = false;
   private closing = false;
+  /** The vault reloads the page itself (locking): leaving needs no question then. */
+  private reloading = false;
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
@@ -229,6 +233,7 @@ export class VaultController {
     this.passphrase.value = '';
     this.confirm.value = '';
     this.env.workspace.stop();
+    this.reloading = true;
     this.env.reload();
   }
 
@@ -358,13 +363,8 @@ export class VaultController {
       return;
     }
     if (!this.unlocked.peek()) return;
-    if (this.protected.peek()) {
-      void this.lock();
-    } else {
-      this.env.workspace.flush().catch((error: unknown) => {
-        this.error.value = errorText(error, 'Save failed. Check free space and export a backup.');
-      });
-    }
+    if (this.protected.peek()) void this.lock();
+    else void this.saveQuietly();
   }
 
   /** Ctrl+Shift+L or ⌘+Shift+L; returns true when it locked. */
@@ -376,11 +376,33 @@ export class VaultController {
     return true;
   }
 
-  /** The page is going away: leave the session and forget the key. */
+  /**
+   * The page may go away (reload, navigation, closing the tab): starts saving, and answers
+   * whether to ask the user to stay because a save is still to come.
+   */
+  unloadRequested(): boolean {
+    if (this.reloading || !this.unlocked.peek() || !this.env.savePending?.()) return false;
+    this.saveQuietly();
+    return true;
+  }
+
+  /** The page is going away: save what is pending, then leave the session and forget the key. */
   pageHidden(): void {
-    this.session?.leave();
-    this.session = null;
-    this.key = null;
+    const leave = () => {
+      this.session?.leave();
+      this.session = null;
+      this.key = null;
+    };
+    if (this.reloading || !this.unlocked.peek()) return leave();
+    // Saving needs the key, so it is forgotten only once the drafts are stored (or cannot be).
+    this.saveQuietly().finally(leave);
+  }
+
+  /** Flushes without a caller to tell: a failure shows on the page, if the page stays. */
+  private saveQuietly(): Promise<void> {
+    return this.env.workspace.flush().catch((error: unknown) => {
+      this.error.value = errorText(error, 'Save failed. Check free space and export a backup.');
+    });
   }
 
   private async waitForOpenings(): Promise<void> {

@@ -11,6 +11,7 @@ function fakeController() {
     setTheme: vi.fn(),
     closeRequested: vi.fn(async () => undefined),
     pageHidden: vi.fn(),
+    unloadRequested: vi.fn(() => false),
     tick: vi.fn(),
   };
 }
@@ -37,6 +38,19 @@ describe('attachWindow', () => {
     detach();
     window.dispatchEvent(new Event('kesto-close-request'));
     expect(controller.closeRequested).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    [true, true],
+    [false, false],
+  ])('asks the browser to confirm leaving only when the vault says so (%s)', (ask, confirms) => {
+    const controller = fakeController();
+    controller.unloadRequested.mockReturnValue(ask);
+    const detach = attachWindow(controller as unknown as VaultController, window);
+    const leaving = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(leaving);
+    detach();
+    expect(leaving.defaultPrevented).toBe(confirms);
   });
 
   it('checks for idleness once a second', () => {

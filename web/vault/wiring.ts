@@ -1,5 +1,5 @@
-// Connects a vault controller to the page: activity, visibility, the lock
-// shortcut, the idle check, and the host's window events.
+// Connects a vault controller to the page: activity, visibility, leaving the
+// page, the lock shortcut, the idle check, and the host's window events.
 
 import type { Theme, VaultController } from './controller';
 
@@ -17,6 +17,12 @@ export function attachWindow(controller: VaultController, win: Window = window):
   };
   const onClose = () => void controller.closeRequested();
   const onPageHide = () => controller.pageHidden();
+  const onBeforeUnload = (event: BeforeUnloadEvent) => {
+    if (!controller.unloadRequested()) return;
+    // Both, for the browsers that ask only on one of them.
+    event.preventDefault();
+    event.returnValue = 'Unsaved changes';
+  };
 
   win.addEventListener('pointerdown', onPointer, true);
   win.addEventListener('keydown', onKey, true);
@@ -24,6 +30,7 @@ export function attachWindow(controller: VaultController, win: Window = window):
   win.addEventListener('kesto-theme', onTheme);
   win.addEventListener('kesto-close-request', onClose);
   win.addEventListener('pagehide', onPageHide);
+  win.addEventListener('beforeunload', onBeforeUnload);
   const timer = win.setInterval(() => controller.tick(), 1000);
 
   return () => {
@@ -34,5 +41,6 @@ export function attachWindow(controller: VaultController, win: Window = window):
     win.removeEventListener('kesto-theme', onTheme);
     win.removeEventListener('kesto-close-request', onClose);
     win.removeEventListener('pagehide', onPageHide);
+    win.removeEventListener('beforeunload', onBeforeUnload);
   };
 }

@@ -18,6 +18,8 @@ export interface HostSession {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
   find(css: string): Promise<string>;
   click(element: string): Promise<void>;
+  /** Types into an element as key presses (WebDriver's element send keys). */
+  type(element: string, text: string): Promise<void>;
   doubleClick(element: string): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
   /** A PNG of the element as the window shows it. */
@@ -26,6 +28,8 @@ export interface HostSession {
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
   switchTo(handle: string): Promise<void>;
+  /** Whether a host process of this session still runs. */
+  running(): boolean;
   end(): Promise<void>;
 }
 
@@ -82,13 +86,16 @@ function stop(child: ChildProcess): Promise<void> {
   });
 }
 
-/** Starts WebKitWebDriver, which starts the host with a fresh data directory, and opens the app page. */
+/**
+ * Starts WebKitWebDriver, which starts the host with a fresh data directory (or the given
+ * one, to start again on what an earlier run stored), and opens the app page.
+ */
 export async function startHostSession(
   display: Display,
   prepare?: (home: ReturnType<typeof freshHome>) => void,
+  home: ReturnType<typeof freshHome> = freshHome(),
 ): Promise<HostSession> {
   assertHostBuilt();
-  const home = freshHome();
   prepare?.(home);
   const env = { ...display.env, ...home };
   const port = await freePort();
@@ -139,6 +146,9 @@ export async function startHostSession(
     click: async (element) => {
       await request('POST', `${session}/element/${element}/click`, {});
     },
+    type: async (element, text) => {
+      await request('POST', `${session}/element/${element}/value`, { text });
+    },
     doubleClick: async (element) => {
       const origin = { [ELEMENT]: element };
       await request('POST', `${session}/actions`, {
@@ -168,6 +178,7 @@ export async function startHostSession(
     switchTo: async (handle) => {
       await request('POST', `${session}/window`, { handle });
     },
+    running: () => hostProcesses(driver.pid!).length > 0,
     end: async () => {
       const hosts = hostProcesses(driver.pid!);
       await request('DELETE', session).catch(() => undefined);
