@@ -4,7 +4,7 @@ import { buildState } from '../../data/state/workspace';
 import type { Rec, WorkspaceState } from '../../data/types';
 import { UnsavedWork } from '../../notes/unsavedWork';
 import type { EditorPorts, Outcome } from '../ports';
-import { SAVED } from './detailsEditor';
+import { SAVED } from './draftEditor';
 import { NAME_NOTES_TITLE, NameNotesEditor } from './nameNotesEditor';
 
 const ana = {
