@@ -8,7 +8,7 @@ import { detailsProperty, emptyDetails } from '../../data/contact/details';
 import { appState, setState } from '../../data/state/app';
 import { buildState } from '../../data/state/workspace';
 import type { ContactDetails, ItemRec, Rec } from '../../data/types';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';

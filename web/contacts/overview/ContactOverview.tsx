@@ -8,7 +8,7 @@ import { router } from '../../core/router';
 import { appState } from '../../data/state/app';
 import { workspace } from '../../data';
 import { route } from '../../data/model/naming';
-import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
 import { deleteContacts, windowDeletePorts } from '../deleteContacts';
 import { takeHandedOver } from '../newContactRequest';
 import { focusTitle } from '../panel/titleFocus';

@@ -7,7 +7,7 @@ import { appState } from '../../data/state/app';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
 import type { ItemRec, NoteProperty, Rec } from '../../data/types';
-import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
 import { openMenu } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
 import { deleteContacts, windowDeletePorts } from '../deleteContacts';

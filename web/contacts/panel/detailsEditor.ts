@@ -6,7 +6,7 @@ import { batch, signal } from '@preact/signals';
 import { checkDetails, detailsJson, readDetails, emptyDetails, type DetailKey } from '../../data/contact/details';
 import { detailsPropertyOf } from '../../data/contact/details';
 import type { ContactDetails, WorkspaceState } from '../../data/types';
-import type { UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts } from '../ports';
 import { AutosavedDraft, SAVED, SAVING, UNSAVED } from './draftEditor';
 

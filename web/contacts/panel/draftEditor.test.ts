@@ -2,7 +2,7 @@
 // save keeps the draft and says so, a closed panel leaves the draft under
 // unsaved work, and discarding it there puts the stored value back.
 import { describe, expect, it } from 'vitest';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts } from '../ports';
 import { DetailsEditor } from './detailsEditor';
 import type { DraftEditor } from './draftEditor';

@@ -6,7 +6,7 @@
 
 import { batch, signal } from '@preact/signals';
 import type { WorkspaceState } from '../../data/types';
-import type { UnsavedHandle, UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedHandle, UnsavedWork } from '../../core/drafts/unsavedWork';
 import { draftLine, messageOf, type EditorPorts, type Outcome } from '../ports';
 import { Autosave } from './autosave';
 

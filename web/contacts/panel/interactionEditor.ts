@@ -5,7 +5,7 @@ import { batch, signal } from '@preact/signals';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { InteractionError, parseInteraction } from '../../data/records/interactions';
 import type { Interaction, InteractionChannel, NoteProperty } from '../../data/types';
-import type { UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { localDay } from '../listing';
 import { draftLine, type EditorPorts } from '../ports';
 import { DraftEditor } from './draftEditor';

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { blobHash } from '../../data/model/hash';
 import { buildState } from '../../data/state/workspace';
 import type { Rec, WorkspaceState } from '../../data/types';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts, Outcome } from '../ports';
 import { SAVED } from './draftEditor';
 import { NAME_NOTES_TITLE, NameNotesEditor } from './nameNotesEditor';

@@ -4,7 +4,7 @@
 import { batch, signal } from '@preact/signals';
 import { blobHash } from '../../data/model/hash';
 import type { WorkspaceState } from '../../data/types';
-import type { UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { contactTitle } from '../listing';
 import type { EditorPorts } from '../ports';
 import { AutosavedDraft, SAVED, SAVING, UNSAVED } from './draftEditor';
