@@ -13,7 +13,7 @@ import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
 import { signal } from '@preact/signals';
-import { detailsBesidePanel, releaseContactDetails, showContactDetails } from '../NotesPage';
+import { detailsBesidePanel, releaseContactDetails, showContactDetails } from '../ContactsPage';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 

@@ -14,7 +14,7 @@ import type { NewContactRequest } from './overview/newContact';
 import { ContactPanel } from './panel/ContactPanel';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
 
-export interface NotesPageProps {
+export interface ContactsPageProps {
   params?: Readonly<Record<string, string>>;
   query?: URLSearchParams;
   /** The contact the route or the pane names. */
@@ -76,7 +76,7 @@ function showContact(to: string): void {
   showContactDetails();
 }
 
-export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
+export default function ContactsPage({ params = {}, query, note, pane }: ContactsPageProps) {
   useEffect(() => {
     if (note !== undefined) recordOpening(note);
   }, [note]);

@@ -6,7 +6,7 @@ import { router } from '../core/router';
 import { setState } from '../data/state/app';
 import { buildState } from '../data/state/workspace';
 import { note } from '../data/model/fixtures';
-import NotesPage from './NotesPage';
+import ContactsPage from './ContactsPage';
 
 const host = document.createElement('div');
 document.body.append(host);
@@ -19,11 +19,11 @@ describe('"New contact" while a contact fills pane 1', () => {
   it('opens the overview with its new-contact panel, keeping the request’s text', async () => {
     setState(buildState([note('note:ana', 'Ana')], [['note:ana', '']], 1));
     router.go('#/notes/ana?view=pane');
-    await act(() => render(<NotesPage note="note:ana" query={router.loc.peek().query} />, host));
+    await act(() => render(<ContactsPage note="note:ana" query={router.loc.peek().query} />, host));
     await act(() => void dispatchEvent(new CustomEvent('brem-new-contact', { detail: { body: 'Met at the lake' } })));
     await settle();
     expect(router.loc.peek().hash).toBe('#/notes?library=all');
-    await act(() => render(<NotesPage query={router.loc.peek().query} />, host));
+    await act(() => render(<ContactsPage query={router.loc.peek().query} />, host));
     await settle();
     expect(panel()).not.toBeNull();
     expect(host.querySelector<HTMLTextAreaElement>('#new-contact-notes')!.value).toBe('Met at the lake');
@@ -35,8 +35,8 @@ describe('"New contact" while a contact fills pane 1', () => {
     await act(() =>
       render(
         <>
-          <NotesPage query={router.loc.peek().query} />
-          <NotesPage note="note:ana" pane={1} />
+          <ContactsPage query={router.loc.peek().query} />
+          <ContactsPage note="note:ana" pane={1} />
         </>,
         host,
       ),
