@@ -35,6 +35,13 @@ beforeEach(async () => {
 
 const search = () => page.getByRole('searchbox', { name: 'Search contacts' });
 
+/** Creates a contact and, once the app has gone to it, returns to the list. */
+async function createListed(name: string): Promise<void> {
+  await createContact(page, { name });
+  await page.waitForURL((url) => url.hash === `#/notes/${name.toLowerCase()}`);
+  await openApp(page, served.url);
+}
+
 describe('the contact overview', () => {
   test('an empty workspace welcomes with the brand picture the host serves', async () => {
     const picture = page.locator('.contact-empty img');
@@ -156,10 +163,7 @@ describe('the contact overview', () => {
   });
 
   test('a contact is deleted from its panel’s menu and Undo brings it back; a selection is deleted with Delete or from the selection bar after its question', async () => {
-    for (const name of ['Ana', 'Bor']) {
-      await createContact(page, { name });
-      await openApp(page, served.url);
-    }
+    for (const name of ['Ana', 'Bor']) await createListed(name);
     await createContact(page, { name: 'Cene' });
     await page.waitForURL(/#\/notes\/cene/);
     // Contacts made within one second tie in "Last edited": the order is not the point here.
@@ -196,10 +200,7 @@ describe('the contact overview', () => {
   });
 
   test('the list keys do what keyboard help says: Space selects, End and Home move focus to the last and first row', async () => {
-    for (const name of ['Ana', 'Bor', 'Cene']) {
-      await createContact(page, { name });
-      await openApp(page, served.url);
-    }
+    for (const name of ['Ana', 'Bor', 'Cene']) await createListed(name);
     const focusedTitle = () => page.evaluate(() => document.activeElement?.querySelector('.contact-row-title')?.textContent ?? null);
     const rows = await rowTitles(page);
     await page.locator('.contact-row-main').first().focus();
@@ -236,10 +237,7 @@ describe('the contact overview', () => {
   });
 
   test('Recent contacts lists the contacts opened, the last opened first, and keeps them over a reload', async () => {
-    for (const name of ['Ana', 'Bor', 'Cene']) {
-      await createContact(page, { name });
-      await openApp(page, served.url);
-    }
+    for (const name of ['Ana', 'Bor', 'Cene']) await createListed(name);
     for (const name of ['Bor', 'Ana']) await page.locator('.contact-row-main', { hasText: name }).click();
     await page.waitForURL(/#\/notes\/ana/);
     const recent = page.getByRole('complementary', { name: 'Recent contacts' });
