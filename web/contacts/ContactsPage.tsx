@@ -85,7 +85,7 @@ export default function ContactsPage({ params = {}, query, note, pane }: Contact
   return <Overview params={params} note={note} />;
 }
 
-function Alone({ note, main, flush = () => workspace.flush() }: { note: string; main: boolean; flush?: () => Promise<void> }) {
+function Alone({ note, main }: { note: string; main: boolean }) {
   // Shown full width, the contact needs no sidebar that was opened for it beside the list.
   useEffect(() => {
     if (main) releaseContactDetails();
@@ -97,7 +97,7 @@ function Alone({ note, main, flush = () => workspace.flush() }: { note: string; 
       const detail = (event as CustomEvent<NewContactRequest | null>).detail;
       const request = detail && typeof detail === 'object' ? detail : {};
       // The contact's own drafts are saved first; one that cannot be keeps the page here, its error on show.
-      void flush().then(
+      void workspace.flush().then(
         () => {
           handOver(request);
           router.go(LIBRARY);

@@ -111,6 +111,7 @@ export async function deleteContacts(ids: readonly string[], ports: DeletePorts)
     return 'kept';
   }
   const here = ports.path();
+  // Where the delete operation sends a deleted note.
   if (recs.some((rec) => route(rec, state).split('?')[0]!.replace(/^#/, '') === here)) ports.leave('#/notes');
   return choice === 'archive' ? 'archived' : 'deleted';
 }
@@ -134,3 +135,6 @@ export function windowDeletePorts(): DeletePorts {
     leave: (to) => router.go(to, { replace: true }),
   };
 }
+
+/** Deletes contacts in this window, asking as the flow says. */
+export const deleteInWindow = (ids: readonly string[]): Promise<DeleteResult> => deleteContacts(ids, windowDeletePorts());

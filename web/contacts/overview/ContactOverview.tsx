@@ -9,7 +9,7 @@ import { appState } from '../../data/state/app';
 import { workspace } from '../../data';
 import { route } from '../../data/model/naming';
 import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
-import { deleteContacts, windowDeletePorts } from '../deleteContacts';
+import { deleteInWindow } from '../deleteContacts';
 import { takeHandedOver } from '../newContactRequest';
 import { focusTitle } from '../panel/titleFocus';
 import type { ContactEntry } from '../listing';
@@ -45,7 +45,6 @@ export interface ContactOverviewProps {
 
 const defaultFlush = () => workspace.flush();
 const defaultNavigate = (to: string) => router.go(to);
-const defaultRemove = (ids: readonly string[]) => deleteContacts(ids, windowDeletePorts());
 
 function isModN(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'n';
@@ -168,7 +167,7 @@ export function ContactOverview(props: ContactOverviewProps) {
   const removeContacts = (rowId: string | null) => {
     const selected = model.selection.selected.peek();
     const ids = selected.length > 0 ? selected : rowId ? [rowId] : [];
-    if (ids.length > 0) void (props.remove ?? defaultRemove)(ids);
+    if (ids.length > 0) void (props.remove ?? deleteInWindow)(ids);
   };
 
   const searching = model.query.value !== '' || model.filter.value === 'due';

@@ -50,7 +50,7 @@ function Row({ entry, top, index, count, selected, selecting, active, selection,
         onKeyDown={(event) => {
           if (selection.key(event, entry.id)) return;
           if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
-          const to = rowKeys[event.key]?.(index, count);
+          const to = Object.hasOwn(rowKeys, event.key) ? rowKeys[event.key]!(index, count) : undefined;
           if (to === undefined) return;
           event.preventDefault();
           if (to !== index) moveFocus(to);

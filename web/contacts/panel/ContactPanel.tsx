@@ -10,7 +10,7 @@ import type { ItemRec, NoteProperty, Rec } from '../../data/types';
 import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
 import { openMenu } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
-import { deleteContacts, windowDeletePorts } from '../deleteContacts';
+import { deleteInWindow } from '../deleteContacts';
 import { FieldInput } from '../fields/FieldInput';
 import { contactTitle, initial } from '../listing';
 import { windowPorts, type EditorPorts } from '../ports';
@@ -31,8 +31,6 @@ export interface ContactPanelProps {
   remove?: (ids: readonly string[]) => Promise<unknown>;
 }
 
-const defaultRemove = (ids: readonly string[]) => deleteContacts(ids, windowDeletePorts());
-
 function historyOf(rec: Rec | undefined): StoredInteraction[] {
   if (!rec || rec.type !== 'item') return [];
   const properties = (rec as ItemRec).body?.properties ?? [];
@@ -51,7 +49,7 @@ interface Editors {
   interactions: InteractionEditor;
 }
 
-export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = defaultRemove }: ContactPanelProps) {
+export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow }: ContactPanelProps) {
   const editors = useMemo<Editors>(() => {
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
