@@ -3,6 +3,7 @@ import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
+import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
 import { CloseHandshake } from './closeHandshake';
 import { services } from './services';
@@ -20,6 +21,7 @@ registerEdition(features, ui, {
 });
 
 connectData();
+watchDownloads();
 // The current page's own actions join the pane menu.
 paneMenuExtras.push(() =>
   [...pageActions.peek().values()].flat().filter((a) => a.kind === 'menu').map((a) => ({ id: a.id, label: a.label, icon: a.icon, run: a.run })),

@@ -24,6 +24,8 @@ export interface HostSession {
   /** Presses keys one after the other (WebDriver key codes, such as "\uE004" for Tab). */
   press(...keys: string[]): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
+  /** A PNG of the element as the window shows it. */
+  screenshot(element: string): Promise<Buffer>;
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
@@ -174,6 +176,7 @@ export async function startHostSession(
       });
     },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
+    screenshot: async (element) => Buffer.from(await request<string>('GET', `${session}/element/${element}/screenshot`), 'base64'),
     url: () => request('GET', `${session}/url`),
     navigate: async (url) => {
       await request('POST', `${session}/url`, { url });

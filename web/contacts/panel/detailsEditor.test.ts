@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { readDetails } from '../../data/contact/details';
 import { CONTACT, openWindow, storeWithContact, type SharedStore } from './editors.fixture';
-import { DetailsEditor, SAVED, UNSAVED } from './detailsEditor';
+import { DetailsEditor } from './detailsEditor';
+import { SAVED, UNSAVED } from './draftEditor';
 import { autosavePending } from './autosave';
 
 let store: SharedStore;
