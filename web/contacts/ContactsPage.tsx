@@ -3,7 +3,8 @@
 
 import { useEffect } from 'preact/hooks';
 import { router } from '../core/router';
-import { detailsOpen, LIBRARY } from '../core/workspace/store';
+import { routes } from '../data/model/routes';
+import { detailsOpen } from '../core/workspace/store';
 import { workspace } from '../data';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
@@ -100,7 +101,7 @@ function Alone({ note, main }: { note: string; main: boolean }) {
       void workspace.flush().then(
         () => {
           handOver(request);
-          router.go(LIBRARY);
+          router.go(routes.library());
         },
         () => undefined,
       );
