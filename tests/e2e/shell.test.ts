@@ -480,7 +480,9 @@ describe('tabs, panes and full pages stay usable', () => {
     await page.evaluate(() => (location.hash = `${location.hash.split('?')[0]}?view=pane`));
     const folders = page.getByRole('complementary', { name: 'Contact folders' });
     await poll(() => folders.isVisible()).toBe(true);
-    await page.getByRole('button', { name: 'Contact actions' }).click();
+    // The pane's own menu: the contact panel beside it has a menu of the same name.
+    const paneControls = page.getByRole('group', { name: 'Tabs and pane controls' });
+    await paneControls.getByRole('button', { name: 'Contact actions' }).click();
     await page.getByRole('menuitem', { name: 'Reveal in file tree' }).click();
     await poll(() => folders.isVisible()).toBe(true);
   });
