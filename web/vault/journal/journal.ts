@@ -128,6 +128,16 @@ export class VaultJournal {
     });
   }
 
+  /** Stores a whole document as a new snapshot (callers that hand over documents, not changes). */
+  replace(document: VaultDocument): Promise<void> {
+    return this.inLane(() => this.rewriteNow(this.vaultKey, undefined, document));
+  }
+
+  /** Whether what is stored is exactly what this window last saw. */
+  matches(stored: Stored): boolean {
+    return (this.known.layout === 'journal' ? stored.head : stored.current) === this.known.text;
+  }
+
   /**
    * Adopts what other windows stored since this window's head: replays only
    * their entries when the snapshot is the same, else reads the whole vault.
@@ -138,7 +148,7 @@ export class VaultJournal {
       const stored = await this.storage.read();
       if (stored.head === null && stored.current === null) throw new Error(VAULT_GONE);
       const known = this.known;
-      if ((known.layout === 'journal' ? stored.head : stored.current) === known.text) return null;
+      if (this.matches(stored)) return null;
       if (stored.head !== null && known.layout === 'journal') {
         const head = await openHead(stored.head, this.vaultKey, this.options.app);
         if (head.generation === known.head.generation && head.seq > known.head.seq) {
@@ -194,14 +204,15 @@ export class VaultJournal {
     return run;
   }
 
-  /** Writes a whole new generation under `key` in one transaction (the previous layout, or a rekey of it). */
-  private async rewriteNow(key: VaultKey, access?: DeviceAccess | null): Promise<void> {
+  /** Writes a whole new generation under `key` in one transaction (the previous layout, a rekey of it, a replacement). */
+  private async rewriteNow(key: VaultKey, access?: DeviceAccess | null, document = this.current): Promise<void> {
     const known = this.known;
     const expected = known.layout === 'journal' ? { head: known.text, current: null } : { head: null, current: known.text };
     const legacy = known.layout === 'envelope' && known.legacy ? known.text : null;
-    const { text, head } = await install(this.storage, this.current, key, this.options, expected, legacy, access);
+    const { text, head } = await install(this.storage, document, key, this.options, expected, legacy, access);
     this.known = { layout: 'journal', text, head };
     this.vaultKey = key;
+    this.current = document;
     if (known.layout === 'journal') await this.storage.dropGeneration(known.head.generation).catch(() => undefined);
   }
 
@@ -261,12 +272,8 @@ async function install(
   const chunks = await sealSnapshot(document, key, options.app, generation, async (part) => void parts.push(part), options.pause, options.chunkBytes);
   const head: Head = { generation, chunks, seq: 0, bytes: 0 };
   const text = await sealHead(head, key, options.app);
+  // A generation this replaced is no longer named; the next open sweeps it.
   await storage.install(expected, text, parts, legacy, access);
-  if (expected.head !== null) {
-    // The generation it replaced; the next open would sweep it too.
-    const old = await openHead(expected.head, key, options.app).catch(() => null);
-    if (old) await storage.dropGeneration(old.generation).catch(() => undefined);
-  }
   return { text, head };
 }
 
