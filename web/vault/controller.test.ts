@@ -6,6 +6,7 @@ import { COULD_NOT_UNLOCK, VaultController, type ControllerEnv } from './control
 import type { DocumentRules } from './documents';
 import { encryptText, newKey, parseEnvelope, serializeEnvelope } from './envelope';
 import { CHANGED_ELSEWHERE, VaultStore } from './store';
+import { JournalStorage } from './journal/storage';
 
 const PASS = 'a long enough passphrase';
 
@@ -85,9 +86,11 @@ function page(factory = new IDBFactory(), extra: Partial<ControllerEnv> = {}): P
   return { factory, controller: new VaultController(env), workspace, env };
 }
 
+/** What is stored: the vault's head (or the previous layout's envelope) and the device access. */
 async function stored(factory: IDBFactory) {
   const store = await VaultStore.open('kesto-people-v1', factory);
-  const result = { current: await store.readCurrent(), access: await store.readDeviceAccess() };
+  const { head, current } = await new JournalStorage(store.db).read();
+  const result = { vault: head ?? current, access: await store.readDeviceAccess() };
   store.close();
   return result;
 }
@@ -110,8 +113,8 @@ describe('opening', () => {
     expect(first.controller.unlocked.value).toBe(true);
     expect(first.controller.protected.value).toBe(false);
     expect(first.controller.loading.value).toBe(false);
-    const { current, access } = await stored(first.factory);
-    const envelope = parseEnvelope(current!, 'rovivi');
+    const { vault, access } = await stored(first.factory);
+    const envelope = parseEnvelope(vault!, 'rovivi');
     expect(access?.salt).toBe(envelope.salt);
     expect(first.env.persist).toHaveBeenCalledOnce();
 
@@ -197,7 +200,7 @@ describe('opening', () => {
     await empty.controller.openOrCreate(false);
     expect(empty.controller.error.value).toBe(message);
     expect(empty.controller.passphrase.value).toBe('');
-    expect((await stored(empty.factory)).current).toBeNull();
+    expect((await stored(empty.factory)).vault).toBeNull();
   });
 
   it('never stores a new document that fails its check', async () => {
@@ -206,7 +209,7 @@ describe('opening', () => {
     });
     await p.controller.start();
     expect(p.controller.error.value).toBe('Invalid Zumo vault');
-    expect((await stored(p.factory)).current).toBeNull();
+    expect((await stored(p.factory)).vault).toBeNull();
   });
 
   it('never writes a new vault over a stored value that is not an envelope string', async () => {
@@ -240,15 +243,15 @@ describe('opening', () => {
 });
 
 describe('saving', () => {
-  it('saves commits as new envelopes and refuses to overwrite another window', async () => {
+  it('saves whole documents and refuses to overwrite another window', async () => {
     const first = page();
     await first.controller.start();
     const second = page(first.factory);
     await second.controller.start();
     await first.workspace.port!.saveText(JSON.stringify(doc({ theme: 'dark' })));
-    const afterFirst = (await stored(first.factory)).current;
+    const afterFirst = (await stored(first.factory)).vault;
     await expect(second.workspace.port!.saveText(JSON.stringify(doc()))).rejects.toThrow(CHANGED_ELSEWHERE);
-    expect((await stored(first.factory)).current).toBe(afterFirst);
+    expect((await stored(first.factory)).vault).toBe(afterFirst);
     await first.workspace.port!.saveText(JSON.stringify(doc({ n: 2 })));
   });
 

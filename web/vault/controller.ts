@@ -4,21 +4,24 @@
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../data/types';
-import { soloAccess, type VaultPort, type WorkspaceDriver } from '../data/pipeline/port';
-import { decryptDocument, encryptDocument, type DocumentRules } from './documents';
-import {
-  deriveKey, encryptText, newKey, parseEnvelope, randomPassphrase, serializeEnvelope, type VaultKey,
-} from './envelope';
+import { soloAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../data/pipeline/port';
+import type { DocumentRules } from './documents';
+import { deriveKey, newKey, randomPassphrase, type VaultKey } from './envelope';
 import { EDITION_KIND } from './format';
 import { errorText, hostInvoke, type HostInvoke } from './host';
+import { UNREADABLE_VAULT } from './journal/errors';
+import { storedSalt, VaultJournal, type JournalOptions } from './journal/journal';
+import { JournalStorage, type Stored } from './journal/storage';
 import { PassphrasePrompt } from './prompt';
 import { VaultStore } from './store';
 
 export type Theme = 'light' | 'dark';
 
-export const COULD_NOT_UNLOCK = 'Could not unlock. Check your passphrase or restore a valid backup.';
+export const COULD_NOT_UNLOCK = UNREADABLE_VAULT;
 export const STORAGE_UNAVAILABLE = 'Cannot read your local vault. Storage may be unavailable.';
 export const IDLE_LIMIT_MS = 300_000;
+/** A journal past its limits is compacted once commits have paused this long. */
+export const COMPACT_IDLE_MS = 2_000;
 
 /** Everything the controller reaches outside itself, so tests can stand in for the page. */
 export interface ControllerEnv {
@@ -35,6 +38,8 @@ export interface ControllerEnv {
   /** Asks the platform to keep this origin's storage. */
   persist(): void;
   invoke?(): HostInvoke | null;
+  /** Journal settings (tests shrink its chunks and limits). */
+  journal?: Partial<JournalOptions>;
 }
 
 /** The window-session hooks a later window-sharing layer plugs in; absent for a lone window. */
@@ -79,14 +84,15 @@ export class VaultController {
 
   private store: VaultStore | null = null;
   private generation = 0;
-  private key: VaultKey | null = null;
-  private known: string | null = null;
-  private legacy: string | null = null;
+  /** The open vault: its key, what this window last stored, and the committed document. */
+  private journal: VaultJournal | null = null;
   private awaitingVisible = false;
   private closing = false;
+  private compactTimer: ReturnType<typeof setTimeout> | undefined;
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
+    saveCommit: (commit) => this.saveCommit(commit),
     access: soloAccess,
   };
 
@@ -99,28 +105,30 @@ export class VaultController {
     this.loading.value = true;
     this.env.applyTheme(this.theme.peek());
     let automatic: boolean;
-    let current: string | null;
+    let stored: Stored;
     try {
       this.store = await this.env.openStore();
-      current = await this.store.readCurrent();
-      this.hasVault.value = current !== null;
-      automatic = current === null || (await this.store.readDeviceAccess()) !== null;
+      stored = await new JournalStorage(this.store.db).read();
+      const exists = stored.head !== null || stored.current !== null;
+      this.hasVault.value = exists;
+      automatic = !exists || (await this.store.readDeviceAccess()) !== null;
       this.ready.value = true;
     } catch {
       this.error.value = STORAGE_UNAVAILABLE;
       this.loading.value = false;
       return;
     }
-    // The envelope was read a moment ago: reading tens of megabytes again would only slow the open.
-    if (automatic) await this.openOrCreate(true, current);
+    // The previous layout's envelope was read a moment ago: reading tens of megabytes again would only slow the open.
+    if (automatic) await this.openOrCreate(true, stored);
     // A hidden page opens nothing; it keeps loading until it is shown again.
     if (!this.awaitingVisible) this.loading.value = false;
   }
 
   /** The lock screen's submit (typed) or the start-up open (automatic). */
-  async openOrCreate(automatic: boolean, prefetched?: string | null): Promise<void> {
+  async openOrCreate(automatic: boolean, prefetched?: Stored): Promise<void> {
     const store = this.store;
     if (!store || this.unlocked.peek()) return;
+    const storage = new JournalStorage(store.db);
     this.busy.value = true;
     this.error.value = '';
     const generation = ++this.generation;
@@ -134,41 +142,34 @@ export class VaultController {
       return true;
     };
     try {
-      const current = prefetched !== undefined ? prefetched : await store.readCurrent();
-      let document: VaultDocument;
-      if (current !== null) {
+      const stored = prefetched ?? (await storage.read());
+      const salt = storedSalt(stored, this.kind);
+      let journal: VaultJournal;
+      if (salt !== null) {
         this.hasVault.value = true;
-        const envelope = parseEnvelope(current, this.kind);
         const access = await store.readDeviceAccess();
-        const key = automatic && access?.salt === envelope.salt ? access.key : await deriveKey(typed, envelope.salt);
-        const opened = await decryptDocument(envelope, key, this.kind, this.env.rules);
+        const key = automatic && access?.salt === salt ? access.key : await deriveKey(typed, salt);
+        journal = await VaultJournal.open(storage, { key, salt }, this.journalOptions(), stored);
         this.protected.value = access === null;
         if (abandoned()) return;
-        this.key = { key, salt: envelope.salt };
-        this.known = current;
-        this.legacy = opened.legacy ? current : null;
-        document = opened.document;
       } else {
         if (!automatic && typed !== repeat) throw new Error('Passphrases do not match');
         const key = await newKey(automatic ? randomPassphrase() : typed);
         const fresh = this.env.rules.newDocument();
-        const text = serializeEnvelope(await encryptDocument(fresh, key, this.kind, this.env.rules));
-        await store.writeCurrent(null, text, null, automatic ? { key: key.key, salt: key.salt } : null);
+        journal = await VaultJournal.create(storage, fresh, key, this.journalOptions(), automatic ? { key: key.key, salt: key.salt } : null);
         this.protected.value = !automatic;
         this.hasVault.value = true;
         if (abandoned()) return;
-        this.key = key;
-        this.known = text;
-        this.legacy = null;
-        document = fresh;
       }
+      this.journal = journal;
+      const document: VaultDocument = journal.document;
       this.setTheme(document.prefs.theme === 'dark' ? 'dark' : 'light');
       await this.env.workspace.start(document, this.port);
       this.unlocked.value = true;
       this.lastActivity.value = this.env.now();
       this.env.persist();
     } catch (error) {
-      this.key = null;
+      this.journal = null;
       this.error.value = this.hasVault.peek() ? COULD_NOT_UNLOCK : errorText(error, 'Could not create vault');
     } finally {
       this.passphrase.value = '';
@@ -177,25 +178,48 @@ export class VaultController {
     }
   }
 
-  /** The envelope string this window last read or wrote (backups export it as it is). */
-  get knownEnvelope(): string | null {
-    return this.known;
-  }
-
   /** The open vault's key and salt; null while locked. */
   get openKey(): VaultKey | null {
-    return this.key;
+    return this.journal?.key ?? null;
   }
 
-  /** Encrypts and stores a checked document's JSON text (every commit goes through here). */
+  /**
+   * A backup's content: the whole stored document as one envelope, under the
+   * vault's key (it opens with the vault's passphrase) or the one given.
+   */
+  async backupText(key?: VaultKey): Promise<string> {
+    if (!this.journal) throw new Error('Open your space first');
+    return this.journal.backup(key);
+  }
+
+  private journalOptions(): JournalOptions {
+    return { app: this.kind, rules: this.env.rules, ...this.env.journal };
+  }
+
+  private openJournal(): VaultJournal {
+    if (!this.journal) throw new Error('Vault is locked');
+    return this.journal;
+  }
+
+  /** Every commit: only its changes are stored; a grown journal is compacted once commits pause. */
+  private async saveCommit(commit: VaultCommit): Promise<void> {
+    const journal = this.openJournal();
+    await journal.commit(commit);
+    clearTimeout(this.compactTimer);
+    if (journal.wantsCompaction) this.compactTimer = setTimeout(() => void journal.compact(), COMPACT_IDLE_MS);
+  }
+
+  /** Stores a checked document given whole, as its JSON text (or its UTF-8 bytes). */
   private async saveText(json: string | Uint8Array): Promise<void> {
-    const store = this.store;
-    const key = this.key;
-    if (!store || !key) throw new Error('Vault is locked');
-    const text = serializeEnvelope(await encryptText(json, key, this.kind));
-    await store.writeCurrent(this.known, text, this.legacy);
-    this.known = text;
-    this.legacy = null;
+    const journal = this.openJournal();
+    const text = typeof json === 'string' ? json : new TextDecoder().decode(json);
+    await journal.replace(JSON.parse(text) as VaultDocument);
+  }
+
+  /** Folds the journal into its snapshot before the window goes; a failure loses nothing. */
+  private async compactNow(): Promise<void> {
+    clearTimeout(this.compactTimer);
+    await this.journal?.compact();
   }
 
   /** Saves pending work and reloads the page; forced skips the saving. */
@@ -205,7 +229,7 @@ export class VaultController {
     if (!this.unlocked.peek()) {
       this.passphrase.value = '';
       this.confirm.value = '';
-      this.key = null;
+      this.journal = null;
       return;
     }
     this.locking.value = true;
@@ -218,6 +242,7 @@ export class VaultController {
         await this.session?.flushPeers();
         await this.env.workspace.flush();
         this.session?.lock();
+        await this.compactNow();
       } catch (error) {
         const text = errorText(error, 'Save failed. Your draft is still in memory.');
         this.curtainError.value = text;
@@ -225,7 +250,7 @@ export class VaultController {
         return;
       }
     }
-    this.key = null;
+    this.journal = null;
     this.passphrase.value = '';
     this.confirm.value = '';
     this.env.workspace.stop();
@@ -240,14 +265,14 @@ export class VaultController {
 
   /** Switches password protection; fails with the message to show (a cancelled prompt changes nothing). */
   async setProtection(on: boolean): Promise<void> {
-    if (!this.unlocked.peek() || !this.key || !this.store) throw new Error('Open your space first');
-    const store = this.store;
+    const journal = this.journal;
+    if (!this.unlocked.peek() || !journal || !this.store) throw new Error('Open your space first');
+    const storage = new JournalStorage(this.store.db);
     if (!on) {
       this.busy.value = true;
       try {
         await this.env.workspace.flush();
-        const key = this.key;
-        await store.setDeviceAccess(this.known, { key: key.key, salt: key.salt });
+        await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
         this.protected.value = false;
       } finally {
         this.busy.value = false;
@@ -264,19 +289,11 @@ export class VaultController {
       await this.waitForOpenings();
       await this.session?.flushPeers();
       await this.env.workspace.exclusive(async () => {
-        const known = this.known;
-        const old = this.key;
-        if (!old || known === null) throw new Error('Vault is locked');
-        if ((await store.readCurrent()) !== known) {
+        if (this.journal !== journal) throw new Error('Vault is locked');
+        if (!journal.matches(await storage.read())) {
           throw new Error('Another window changed this vault. Reopen it and try again.');
         }
-        const next = await newKey(passphrase);
-        const { document } = await decryptDocument(parseEnvelope(known, this.kind), old.key, this.kind, this.env.rules);
-        const text = serializeEnvelope(await encryptDocument(document, next, this.kind, this.env.rules));
-        await store.writeCurrent(known, text, this.legacy, null);
-        this.known = text;
-        this.key = next;
-        this.legacy = null;
+        await journal.rekey(await newKey(passphrase), null);
         this.protected.value = true;
       });
     } catch (error) {
@@ -320,7 +337,10 @@ export class VaultController {
     if (this.closing) return;
     this.closing = true;
     try {
-      if (this.unlocked.peek()) await this.env.workspace.flush();
+      if (this.unlocked.peek()) {
+        await this.env.workspace.flush();
+        await this.compactNow();
+      }
       const invoke = (this.env.invoke ?? hostInvoke)();
       if (invoke) await invoke('kesto_window', { action: 'close' });
     } catch (error) {
@@ -380,7 +400,8 @@ export class VaultController {
   pageHidden(): void {
     this.session?.leave();
     this.session = null;
-    this.key = null;
+    clearTimeout(this.compactTimer);
+    this.journal = null;
   }
 
   private async waitForOpenings(): Promise<void> {

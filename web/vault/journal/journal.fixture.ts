@@ -1,7 +1,7 @@
 // A vault database in fake-indexeddb, keys without PBKDF2's cost, commits
 // that put a body, and raw access to every stored key and value.
 
-import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
+import { IDBFactory } from 'fake-indexeddb';
 import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
 import type { VaultDocument } from '../../data/types';
 import { documentRules } from '../browser';
@@ -12,9 +12,6 @@ import { VaultJournal, type JournalOptions } from './journal';
 import { JournalStorage, type Trap } from './storage';
 
 export const APP = 'rovivi';
-
-// The page has key ranges as a global; node has only fake-indexeddb's.
-globalThis.IDBKeyRange ??= IDBKeyRange;
 
 /** Small chunks and a task yield that costs nothing, so a snapshot has many chunks and steps. */
 export const options: JournalOptions = { app: APP, rules: documentRules, chunkBytes: 700, pause: async () => undefined };

@@ -6,7 +6,7 @@ import type { DeviceAccess } from '../store';
 import { CHANGED_ELSEWHERE, matches, SAVE_FAILED, transact } from '../store';
 import { KEY_CURRENT, KEY_DEVICE_ACCESS, KEY_LEGACY } from '../format';
 import { UNREADABLE_VAULT } from './errors';
-import { chunkKey, KEY_HEAD, keyPart } from './layout';
+import { KEY_HEAD, keyPart } from './layout';
 
 /** Called after each request of a write; tests abort there to act out a kill at that point. */
 export type Trap = (step: string, abort: () => void) => void;
@@ -115,9 +115,13 @@ export class JournalStorage {
   swap(expected: string, head: string, generation: string, chunks: number, entries: readonly Part[], access?: DeviceAccess | null): Promise<void> {
     return this.write((store, step, fail) => {
       this.expect(store, KEY_HEAD, expected, fail);
-      const count = store.count(IDBKeyRange.bound(chunkKey(generation, 0), chunkKey(generation, chunks - 1)));
-      count.onsuccess = () => {
-        if (count.result !== chunks) fail(SAVE_FAILED);
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        const named = keys.result.filter((key) => {
+          const part = keyPart(key);
+          return part?.kind === 'chunk' && part.generation === generation && part.n < chunks;
+        });
+        if (named.length !== chunks) fail(SAVE_FAILED);
       };
       step('read');
       for (const [key, value] of entries) {
@@ -163,9 +167,11 @@ export class JournalStorage {
   /** Deletes one generation's chunks and entries (after a compaction, or a failed one's leftovers). */
   dropGeneration(generation: string): Promise<void> {
     return this.write((store, step) => {
-      for (const prefix of ['snapshot:', 'journal:']) {
-        store.delete(IDBKeyRange.bound(`${prefix}${generation}:`, `${prefix}${generation}:\uffff`));
-      }
+      // Key lists are short (chunks and entries of a few generations), and need no key-range global.
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        for (const key of keys.result) if (keyPart(key)?.generation === generation) store.delete(key);
+      };
       step('drop');
     });
   }
