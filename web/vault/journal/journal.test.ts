@@ -83,13 +83,14 @@ describe('two windows committing at once', () => {
 
   it('never lose a commit that was reported stored while the other window compacts', async () => {
     const seen = new Set<string>();
-    // Round r lands b's commit at the compaction's r-th task yield; the last round after it has finished.
+    // Round r lands b's commit at the compaction's r-th task yield.
     let total = 0;
     const probe = await freshVault();
     await commitBody(probe.journal, ME, 'x');
     await (await VaultJournal.open(await connect(probe.factory), probe.key, { ...options, pause: async () => void total++ })).compact();
     expect(total).toBeGreaterThan(3);
-    for (let round = 0; round <= total; round++) {
+    // Yields also come with elapsed time, so their count varies: the last round never lands b early.
+    for (const round of [...Array(total).keys(), Infinity]) {
       const { factory, key, journal: first } = await freshVault();
       for (let i = 0; i < 3; i++) await commitBody(first, ME, `a${i}`);
       const b = await reopen(factory, key);
