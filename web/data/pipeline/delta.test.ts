@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ActivityEntry, Rec, VaultDocument } from '../types';
 import { Committed, nextDocument, type CommitBatch } from './commit';
-import { applyDelta, deltaOf, type CommitDelta } from './delta';
+import { applyDelta, applyDeltas, deltaOf, type CommitDelta } from './delta';
 import { LocalBackend } from './backend';
 import { documentOf, FakeVault, note, rules, runTestOp } from './pipeline.fixture';
 import type { PipelineRules } from './rules';
@@ -54,17 +54,23 @@ describe('commit deltas', () => {
   it.each([1, 7, 99, 2024])('replayed from JSON give exactly the committed document (seed %i)', (seed) => {
     const rand = random(seed);
     let committed = Committed.of(documentOf(Array.from({ length: 12 }, (_, i) => note(`note:r${i}`, `R${i}`))));
-    let replayed: VaultDocument = structuredClone(committed.document);
+    const opened = structuredClone(committed.document);
+    let replayed: VaultDocument = opened;
+    const deltas: CommitDelta[] = [];
     for (let step = 1; step <= 200; step++) {
       const batch = randomBatch(rand, committed.document.recs, step);
       const notebook = rand() < 0.1 ? { views: [step] } : committed.document.notebook;
       const next = nextDocument(committed, batch, shortLog, notebook).committed;
       const prefs = rand() < 0.1 ? { theme: step % 2 ? 'dark' : 'light' } : next.document.prefs;
       const after = prefs === next.document.prefs ? next.document : { ...next.document, prefs };
-      replayed = applyDelta(replayed, stored(deltaOf(committed.document, after, batch)));
+      const delta = stored(deltaOf(committed.document, after, batch));
+      deltas.push(delta);
+      replayed = applyDelta(replayed, delta);
       expect(replayed, `step ${step}`).toEqual(after);
       committed = Committed.of(after);
     }
+    // Replaying them all at once, as an open does, gives the same document.
+    expect(applyDeltas(opened, deltas)).toEqual(committed.document);
   });
 
   it('keep unchanged parts out of the delta', () => {

@@ -82,6 +82,64 @@ function merged<T>(list: readonly T[], puts: readonly T[], deletes: readonly str
   return next.filter((entry) => !gone.has(key(entry)));
 }
 
+/**
+ * A list being replayed: puts and deletions of many deltas on one copy and one
+ * index, deleted entries left as holes until the end. The order comes out as
+ * applying the deltas one by one would give it, without copying and indexing
+ * the whole list once per delta.
+ */
+class ReplayedList<T> {
+  private readonly list: (T | undefined)[];
+  private readonly index = new Map<string, number>();
+  private holes = 0;
+
+  constructor(
+    list: readonly T[],
+    private readonly key: (entry: T) => string,
+  ) {
+    this.list = list.slice();
+    this.list.forEach((entry, i) => this.index.set(key(entry!), i));
+  }
+
+  apply(puts: readonly T[], deletes: readonly string[]): void {
+    for (const entry of puts) {
+      const at = this.index.get(this.key(entry));
+      if (at !== undefined) this.list[at] = entry;
+      else this.index.set(this.key(entry), this.list.push(entry) - 1);
+    }
+    for (const id of deletes) {
+      const at = this.index.get(id);
+      if (at === undefined) continue;
+      this.list[at] = undefined;
+      this.index.delete(id);
+      this.holes++;
+    }
+  }
+
+  result(): T[] {
+    return this.holes ? (this.list.filter((entry) => entry !== undefined) as T[]) : (this.list as T[]);
+  }
+}
+
+/** The document after all the deltas in order, as applyDelta one by one would give it; the input is left as it was. */
+export function applyDeltas(document: VaultDocument, deltas: readonly CommitDelta[]): VaultDocument {
+  if (deltas.length === 0) return document;
+  const recs = new ReplayedList(document.recs, (rec) => rec.id);
+  const bodies = new ReplayedList(document.bodies, (entry) => entry[0]);
+  let { activity, meta, prefs, notebook } = document;
+  for (const delta of deltas) {
+    recs.apply(delta.puts, delta.deletes);
+    bodies.apply(delta.bodyPuts, delta.bodyDeletes);
+    if (delta.activity) activity = [...activity.slice(delta.activity.from, delta.activity.to), ...delta.activity.append];
+    meta = delta.meta;
+    prefs = delta.prefs ?? prefs;
+    notebook = delta.notebook ?? notebook;
+  }
+  const next: VaultDocument = { version: document.version, recs: recs.result(), bodies: bodies.result(), activity, meta, prefs };
+  if (notebook !== undefined) next.notebook = notebook;
+  return next;
+}
+
 /** The document after the commit whose delta this is; the input is left as it was. */
 export function applyDelta(document: VaultDocument, delta: CommitDelta): VaultDocument {
   const activity = delta.activity

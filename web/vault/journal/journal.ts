@@ -7,7 +7,7 @@
 // compare-and-swap names them. A kill at any point leaves either the old head
 // or the new one, each complete; what nothing names is swept on the next open.
 
-import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
+import { applyDeltas, type CommitDelta } from '../../data/pipeline/delta';
 import type { VaultCommit } from '../../data/pipeline/port';
 import type { VaultDocument } from '../../data/types';
 import { decryptDocument, encryptDocument, type DocumentRules } from '../documents';
@@ -293,14 +293,18 @@ async function readDocument(storage: JournalStorage, key: VaultKey, head: Head, 
 async function replay(storage: JournalStorage, key: VaultKey, head: Head, after: number, document: VaultDocument, options: JournalOptions): Promise<VaultDocument> {
   const seqs = Array.from({ length: head.seq - after }, (_, i) => after + 1 + i);
   const values = await storage.readParts(seqs.map((seq) => entryKey(head.generation, seq)));
-  let next = document;
+  const deltas: CommitDelta[] = [];
   for (const [i, value] of values.entries()) {
     const plain = await openBytes(value, key, options.app, { part: 'entry', generation: head.generation, seq: seqs[i]! });
     try {
-      next = applyDelta(next, JSON.parse(utf8Strict.decode(plain)) as CommitDelta);
+      deltas.push(JSON.parse(utf8Strict.decode(plain)) as CommitDelta);
     } catch {
       throw new Error(UNREADABLE_VAULT);
     }
   }
-  return next;
+  try {
+    return applyDeltas(document, deltas);
+  } catch {
+    throw new Error(UNREADABLE_VAULT);
+  }
 }
