@@ -24,7 +24,7 @@ export interface JournalFigures {
   contacts: number;
   megabytes: number;
   commits: number[];
-  /** The longest gap of a timer heartbeat while committing (ms). */
+  /** The longest main-thread stall while committing (ms): Chromium's longest long task, elsewhere a timer heartbeat's longest gap. */
   commitStall: number;
   compaction: number | null;
   compactionStall: number | null;
@@ -36,6 +36,8 @@ export interface BenchEnv {
   /** A fresh database for one run. */
   openStore(): Promise<VaultStore>;
   now(): number;
+  /** Starts watching main-thread stalls; the returned function stops and gives the longest (ms). */
+  watchStalls?(): () => number;
 }
 
 const EDITS = 25;
@@ -43,7 +45,7 @@ const OPEN_ENTRIES = 200;
 const APP = 'rovivi';
 
 /** Records the longest gap between timer tasks until stopped: a main-thread stall seen from inside. */
-function heartbeat(now: () => number): () => number {
+export function heartbeat(now: () => number): () => number {
   let last = now();
   let worst = 0;
   let running = true;
@@ -119,7 +121,8 @@ export async function measureLayout(layout: Layout, contacts: number, env: Bench
   }
   await workspace.backend!.primed;
 
-  const stopCommits = heartbeat(env.now);
+  const watch = env.watchStalls ?? (() => heartbeat(env.now));
+  const stopCommits = watch();
   const commits = await edit(workspace, target, EDITS, env.now, 'edit');
   const commitStall = stopCommits();
 
@@ -127,7 +130,7 @@ export async function measureLayout(layout: Layout, contacts: number, env: Bench
   let compactionStall: number | null = null;
   let open: number;
   if (journal) {
-    const stopCompaction = heartbeat(env.now);
+    const stopCompaction = watch();
     const start = env.now();
     await journal.compact();
     compaction = env.now() - start;

@@ -1,8 +1,9 @@
 // The vault's write path in both engines, the journal layout beside the
 // previous one (the whole document as one envelope per commit): one-field
 // edits from dispatch to committed (median, 95th percentile), the worst
-// main-thread stall while committing and compacting (a timer heartbeat, the
-// same measure in both engines), and opening with 200 journal entries.
+// main-thread stall while committing and compacting (Chromium: the longest
+// long task, 0 when none passed 50 ms; WebKitGTK: a timer heartbeat's longest
+// gap), and opening with 200 journal entries.
 //
 // Run: npx tsx bench/journal.ts                 (Chromium only without a display)
 //      scripts/host/with-display.sh npx tsx bench/journal.ts   (Chromium and WebKitGTK)
