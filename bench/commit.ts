@@ -13,14 +13,9 @@ import { performance } from 'node:perf_hooks';
 import { resolve } from 'node:path';
 import type { AddressInfo } from 'node:net';
 import type { CommitFigures } from './commit.scenario';
+import { bundleForPage, median } from './support';
 
 const SIZES = [1_000, 10_000];
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
-}
 
 function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -52,20 +47,8 @@ async function inNode(): Promise<void> {
 }
 
 async function inChromium(): Promise<void> {
-  const { build } = await import('vite');
+  const script = await bundleForPage(resolve(import.meta.dirname, 'commit.page.ts'), 'commitBench');
   const { chromium } = await import('playwright-core');
-  const output = await build({
-    configFile: false,
-    logLevel: 'warn',
-    build: {
-      write: false,
-      minify: true,
-      target: 'es2022',
-      lib: { entry: resolve(import.meta.dirname, 'commit.page.ts'), formats: ['iife'], name: 'commitBench' },
-    },
-  });
-  const chunk = (Array.isArray(output) ? output[0] : output) as { output: { type: string; code?: string }[] };
-  const script = chunk.output.find((entry) => entry.type === 'chunk')!.code!;
   const server = createServer((request, response) => {
     if (request.url === '/bench.js') response.writeHead(200, { 'Content-Type': 'text/javascript; charset=utf-8' }).end(script);
     else response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end('<!doctype html><meta charset="utf-8"><script src="/bench.js"></script>');

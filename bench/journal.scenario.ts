@@ -9,7 +9,7 @@ import { dataRules } from '../web/data/pipeline/defaults';
 import { soloAccess, type VaultPort } from '../web/data/pipeline/port';
 import { Workspace } from '../web/data/pipeline/workspace';
 import type { ItemRec, VaultDocument } from '../web/data/types';
-import { documentRules } from '../web/vault/browser';
+import { documentRules } from '../web/vault/session/browser';
 import { decryptDocument } from '../web/vault/documents';
 import { encryptText, newKey, parseEnvelope, randomPassphrase, serializeEnvelope, type VaultKey } from '../web/vault/envelope';
 import { VaultJournal } from '../web/vault/journal/journal';

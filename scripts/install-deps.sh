@@ -6,9 +6,11 @@ cd "$(dirname "$0")/.."
 
 debian_packages=(
   # native host
-  cmake g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev
+  cmake g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev libsecret-1-dev
   # end-to-end tests: browser, virtual display, window manager, WebDriver for the host window
   chromium xvfb xauth openbox xdotool wmctrl imagemagick webkit2gtk-driver
+  # the device secret's tests: a private session bus and a keyring daemon
+  dbus gnome-keyring
 )
 
 missing=()

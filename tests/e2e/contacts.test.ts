@@ -114,6 +114,22 @@ describe('the contact overview', () => {
     await expect.poll(() => rowTitles(page)).toEqual(['Ana']);
   });
 
+  test('search typed without accents finds names and fields written with them; a trailing space still counts', async () => {
+    await createContact(page, { name: 'Žužek' });
+    await openApp(page, served.url);
+    await createContact(page, { name: 'Šola', fields: { Address: 'Črnuče 12' } });
+    await openApp(page, served.url);
+
+    await search().fill('zuzek');
+    await expect.poll(() => rowTitles(page)).toEqual(['Žužek']);
+    await search().fill('sola');
+    await expect.poll(() => rowTitles(page)).toEqual(['Šola']);
+    await search().fill('crnuce 1');
+    await expect.poll(() => rowTitles(page)).toEqual(['Šola']);
+    await search().fill('zuze ');
+    await expect.poll(() => rowTitles(page)).toEqual([]);
+  });
+
   test('select with Ctrl-click and Shift-click, then export: the question and the exact CSV bytes', async () => {
     for (const [name, fields] of [
       ['Ana', { Phone: '+386 1 234 5678' }],

@@ -10,11 +10,11 @@ function runHost(args: string[], env: NodeJS.ProcessEnv = process.env) {
 }
 
 /** A raw GET with a chosen Host header, as a page of another site would send after DNS rebinding. */
-function get(url: string, host?: string, method = 'GET'): Promise<{ status: number; headers: Record<string, unknown> }> {
+function get(url: string, host?: string, method = 'GET', address = '127.0.0.1'): Promise<{ status: number; headers: Record<string, unknown> }> {
   return new Promise((done, fail) => {
     const target = new URL(url);
     const req = request(
-      { host: '127.0.0.1', port: target.port, path: target.pathname + target.search, method, headers: host ? { Host: host } : {} },
+      { host: address, port: target.port, path: target.pathname + target.search, method, headers: host ? { Host: host } : {} },
       (res) => {
         res.resume();
         res.on('end', () => done({ status: res.statusCode ?? 0, headers: res.headers }));
@@ -89,10 +89,18 @@ describe('serving on loopback', () => {
     }
   });
 
+  test('holds the IPv6 loopback address too, where browsers look for "localhost" first', async () => {
+    const port = new URL(served.url).port;
+    expect((await get(served.url, `[::1]:${port}`, 'GET', '::1')).status).toBe(200);
+    expect((await get(served.url, `localhost:${port}`, 'GET', '::1')).status).toBe(200);
+  });
+
   test('serves the document under its policy and unknown paths as 404', async () => {
     const document = await get(served.url + 'index.html?kesto-window=x');
     expect(document.headers['content-security-policy']).toMatch(/^default-src 'none'; script-src 'self'( 'sha256-[A-Za-z0-9+/=]+')+;/);
     expect(document.headers['content-type']).toBe('text/html; charset=utf-8');
+    expect(document.headers['content-security-policy']).toMatch(/; frame-ancestors 'none'$/);
+    expect(document.headers['cross-origin-opener-policy']).toBe('same-origin');
     expect((await get(served.url + 'contacts/ana')).status).toBe(404);
   });
 

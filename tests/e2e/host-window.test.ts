@@ -26,8 +26,8 @@ afterAll(async () => {
   await display?.stop();
 });
 
-async function open(prepare?: Parameters<typeof startHostSession>[1]): Promise<HostSession> {
-  host = await startHostSession(display, prepare);
+async function open(prepare?: Parameters<typeof startHostSession>[1], home?: HostSession['home']): Promise<HostSession> {
+  host = await startHostSession(display, prepare, home);
   await waitFor(() => host!.execute<boolean>('return !!document.querySelector("[data-kesto-titlebar]")'), Boolean, 'the title bar');
   // The title bar changes its layout when the workspace opens; clicks wait for that.
   await waitFor(() => host!.execute<boolean>('return document.documentElement.hasAttribute("data-kesto-note-workspace")'), Boolean, 'the workspace', 30_000);
@@ -90,17 +90,43 @@ describe('the main window', () => {
     await waitFor(() => appWindows()[0]?.width, (width) => width === 1100, 'the restored width');
   });
 
-  test('a double click on the drag area maximizes; a restore by the window manager is reflected', async () => {
+  test('a real double click anywhere on the drag area toggles maximize; a restore by the window manager is reflected', async () => {
     const host = await open();
     // The note workspace hides the bar's drag area (its own tab strips drag instead); show the plain bar.
     await host.execute('document.documentElement.removeAttribute("data-kesto-note-workspace")');
-    await host.doubleClick(await host.find('.kesto-titlebar-drag'));
     const maximized = () => host.execute<string>('return document.documentElement.dataset.kestoMaximized');
-    await waitFor(maximized, (v) => v === 'true', 'maximized');
-    // Only the title bar's refresh after a resize can tell the page about this one.
+    const label = () => host.execute<string>('return document.querySelector(".kesto-window-controls button:nth-child(2)").title');
+    // Real clicks through the X server: a move started late by the first click must not swallow the second.
+    const doubleClickAt = async (fraction: number) => {
+      const [window] = appWindows();
+      const box = await host.execute<{ x: number; y: number; width: number; height: number }>(
+        'const r = document.querySelector(".kesto-titlebar-drag").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };',
+      );
+      const x = Math.round(window!.x + box.x + box.width * fraction);
+      const y = Math.round(window!.y + box.y + box.height / 2);
+      await display.run('xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '--repeat', '2', '--delay', '80', '1']);
+    };
+    for (const [fraction, expected] of [[0.5, 'true'], [0.03, 'false'], [0.97, 'true']] as const) {
+      await doubleClickAt(fraction);
+      await waitFor(maximized, (v) => v === expected, `maximized = ${expected} after a double click at ${fraction} of the drag area`);
+      expect(await label()).toBe(expected === 'true' ? 'Restore window' : 'Maximize window');
+    }
+    // Only the host's report of the change can tell the page about this one.
     await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'remove,maximized_vert,maximized_horz']);
     await waitFor(maximized, (v) => v === 'false', 'the refreshed state');
-    expect(await host.attribute(await host.find('.kesto-window-controls button:nth-child(2)'), 'aria-label')).toBe('Maximize window');
+    expect(await label()).toBe('Maximize window');
+  });
+
+  test('the host reports a maximize by the window manager to the page', async () => {
+    const host = await open();
+    await host.execute("window.states = []; addEventListener('kesto-window-state', (event) => window.states.push(event.detail));");
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'add,maximized_vert,maximized_horz']);
+    await waitFor(() => host.execute<unknown[]>('return window.states'), (states) => states.length === 1, 'the state event');
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-b', 'remove,maximized_vert,maximized_horz']);
+    expect(await waitFor(() => host.execute<unknown[]>('return window.states'), (states) => states.length === 2, 'the second event')).toEqual([
+      { maximized: true },
+      { maximized: false },
+    ]);
   });
 
   test('a real mouse drag on the title bar moves the window, and on an edge handle resizes it', async () => {
@@ -177,6 +203,54 @@ describe('the main window', () => {
   });
 });
 
+describe('window geometry', () => {
+  /** Closes the app window from its page, as the page does after saving, and ends the session. */
+  async function closeAndEnd(session: HostSession): Promise<void> {
+    await session.execute('setTimeout(() => window.__KESTO_HOST__.invoke("kesto_window", { action: "close" }), 50)');
+    await waitFor(() => appWindows().length, (n) => n === 0, 'the window to close');
+    await session.end();
+    host = undefined;
+  }
+  const geometryFile = (home: HostSession['home']) => join(home.XDG_DATA_HOME, 'com.kesto.rovivi', 'window-geometry.json');
+
+  test('size, position and maximized state are remembered between starts', async () => {
+    const first = await open();
+    const home = first.home;
+    expect(appWindows()[0]).toMatchObject({ width: 1100, height: 760 });
+    await display.run('wmctrl', ['-i', '-r', appWindows()[0]!.id, '-e', '0,200,150,900,640']);
+    const moved = await waitFor(() => appWindows()[0], (w) => w?.width === 900 && w.height === 640 && w.x === 200, 'the move and resize');
+    await closeAndEnd(first);
+
+    const second = await open(undefined, home);
+    await waitFor(() => appWindows()[0], (w) => w?.x === moved!.x && w.y === moved!.y && w.width === 900 && w.height === 640, 'the remembered frame');
+    await second.click(await second.find('.kesto-window-controls [aria-label="Maximize window"]'));
+    await waitFor(() => second.execute<string>('return document.documentElement.dataset.kestoMaximized'), (v) => v === 'true', 'maximized');
+    await closeAndEnd(second);
+
+    const third = await open(undefined, home);
+    await waitFor(() => third.execute<string>('return document.documentElement.dataset.kestoMaximized'), (v) => v === 'true', 'maximized again');
+    // Restoring returns to the frame it had before it was maximized.
+    await third.click(await third.find('.kesto-window-controls [aria-label="Restore window"]'));
+    await waitFor(() => appWindows()[0], (w) => w?.x === moved!.x && w.y === moved!.y && w.width === 900 && w.height === 640, 'the frame under the maximized one');
+  });
+
+  test('a position off every screen is dropped, and a damaged file leaves the configured size', async () => {
+    const home = (await open()).home;
+    await closeAndEnd(host!);
+    writeFileSync(geometryFile(home), JSON.stringify({ x: 5000, y: 4000, width: 700, height: 100, maximized: false }));
+    await open(undefined, home);
+    // On the 1600 × 1000 screen, with the height clamped to the minimum.
+    const placed = await waitFor(() => appWindows()[0], (w) => w?.width === 700 && w.height === 520, 'the clamped size');
+    expect(placed!.x + 100).toBeLessThanOrEqual(1600);
+    expect(placed!.y + 36).toBeLessThanOrEqual(1000);
+    await closeAndEnd(host!);
+
+    writeFileSync(geometryFile(home), '{"width": 900, "height": ');
+    await open(undefined, home);
+    expect(appWindows()[0]).toMatchObject({ width: 1100, height: 760 });
+  });
+});
+
 describe('links and starts', () => {
   test('a link to a new browsing context goes to the default handler as one argument, or nowhere', async () => {
     let opened: () => string[][] = () => [];
@@ -198,13 +272,14 @@ describe('links and starts', () => {
     expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
-  test('downloads land in the download folder under a safe name, never over an existing file', async () => {
+  test('downloads land in the download folder under a safe name, never over an existing file, and the page hears where', async () => {
     let downloads = '';
     const host = await open((home) => {
       downloads = join(home.HOME, 'Downloads');
       mkdirSync(downloads, { recursive: true });
       writeFileSync(join(downloads, 'backup.txt'), 'old');
     });
+    await host.execute("window.saved = []; addEventListener('kesto-download-saved', (event) => window.saved.push(event.detail));");
     for (const name of ['backup.txt', '../../escape.txt']) {
       await host.execute(
         `const a = document.createElement('a'); a.id = 'dl'; a.textContent = 'download';
@@ -215,6 +290,10 @@ describe('links and starts', () => {
       await host.click(await host.find('#dl'));
     }
     const files = await waitFor(() => readdirSync(downloads).sort(), (list) => list.length === 3 && !list.some((f) => f.endsWith('.wkdownload')), 'both downloads');
+    // The page learns each saved file's real name and folder, as the app window's toast shows them.
+    const saved = await waitFor(() => host.execute<{ name: string; folder: string }[]>('return window.saved'), (list) => list.length === 2, 'both saved events');
+    expect(saved.map((detail) => detail.name).sort()).toEqual(['backup (2).txt', 'escape.txt']);
+    expect(new Set(saved.map((detail) => detail.folder))).toEqual(new Set([downloads]));
     expect(files).toEqual(['backup (2).txt', 'backup.txt', 'escape.txt']);
     expect(readFileSync(join(downloads, 'backup.txt'), 'utf8')).toBe('old');
     expect(readFileSync(join(downloads, 'backup (2).txt'), 'utf8')).toBe('new backup.txt');
@@ -222,15 +301,19 @@ describe('links and starts', () => {
     expect(await host.url()).toMatch(/^kesto:\/\/localhost\/index\.html(#|$)/);
   });
 
-  test('a download that cannot be saved is reported to the user, not dropped', async () => {
+  test('a download that cannot be saved is reported to the user and the page, not dropped', async () => {
     // A file where the download folder should be: nothing can be saved there.
     const host = await open((home) => writeFileSync(join(home.HOME, 'Downloads'), 'not a folder'));
+    await host.execute("window.failed = []; addEventListener('kesto-download-failed', (event) => window.failed.push(event.detail));");
     await host.execute(
       `const a = document.createElement('a'); a.textContent = 'download';
        a.href = URL.createObjectURL(new Blob(['data'])); a.download = 'contacts.csv'; a.id = 'dl'; document.body.append(a);`,
     );
     await host.click(await host.find('#dl'));
     await waitFor(() => listWindows(display).map((window) => window.title), (titles) => titles.includes('Download failed'), 'the failure dialog');
+    const [failure] = await waitFor(() => host.execute<{ name: string; message: string }[]>('return window.failed'), (list) => list.length === 1, 'the failure event');
+    expect(failure!.name).toBe('contacts.csv');
+    expect(failure!.message).toMatch(/^The download "contacts\.csv" could not be saved: /);
   });
 
   test('a second start on the same data hands over to the running window and ends', async () => {
@@ -276,5 +359,33 @@ describe('note windows', () => {
     await host.switchTo(handles.find((handle) => handle !== note1 && handle !== main)!);
     await closeThisWindow();
     await waitFor(() => appWindows().length, (n) => n === 0, 'the last window to close');
+  });
+});
+
+describe('the settings page in the app window', () => {
+  test('Tab never reaches the workspace behind it, and the protection switch has its name', async () => {
+    host = await open();
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail');
+    await host.click(await host.find('[data-rail-tool="settings"]'));
+    await waitFor(() => host!.execute<string>('return document.activeElement?.textContent ?? ""'), (text) => text === 'Settings', 'the settings heading');
+    const label = await host.execute<string>(
+      `const ids = document.getElementById('settings-protection').getAttribute('aria-labelledby') || '';
+       return ids.split(' ').map((id) => document.getElementById(id)?.textContent.trim()).join(' ');`,
+    );
+    expect(label).toBe('Password protection');
+    const places: string[] = [];
+    for (let i = 0; i < 12; i++) {
+      await host.press('\uE004'); // Tab
+      places.push(
+        await host.execute<string>(
+          `const active = document.activeElement;
+           if (!active || active === document.body) return 'body';
+           if (active.closest('.settings-page')) return 'settings';
+           return active.closest('.workspace-behind, .workspace') ? 'workspace' : 'window chrome';`,
+        ),
+      );
+    }
+    expect(places, places.join(', ')).not.toContain('workspace');
+    expect(places).toContain('settings');
   });
 });

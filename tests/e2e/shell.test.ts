@@ -3,6 +3,7 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { launchChromium } from './support/chromium';
 import { serveDist, type Served } from './support/static-server';
 import { changeAndWaitForSave } from './support/vault';
+import { createContact } from './support/contacts';
 
 let served: Served;
 let browser: BrowserContext;
@@ -363,8 +364,11 @@ describe('the workspace shell', () => {
       await page.getByRole('button', { name: 'New contact', exact: true }).first().click();
       await page.getByRole('complementary', { name: 'New contact' }).getByLabel('Name', { exact: true }).fill(name);
       await page.getByRole('button', { name: 'Create contact' }).click();
-      await poll(() => tabsIn().filter({ hasText: name }).count()).toBe(1);
+      await page.waitForURL(new RegExp(`#/notes/${name.toLowerCase().replace(' ', '-')}`));
     }
+    // Beside the library a contact needs no tab; shown alone it has one to pin.
+    await page.evaluate(() => (location.hash = '#/notes/ana-novak?view=pane'));
+    await poll(() => tabsIn().allTextContents()).toEqual(['Ana Novak']);
     await changeAndWaitForSave(page, async () => {
       await tabsIn().filter({ hasText: 'Ana Novak' }).click({ button: 'right' });
       await page.getByRole('menu', { name: 'Tab actions' }).getByRole('menuitem', { name: 'Pin tab' }).click();
@@ -388,6 +392,97 @@ describe('the workspace shell', () => {
     } finally {
       await own.close();
     }
+  });
+});
+
+describe('tabs, panes and full pages stay usable', () => {
+  const tabTitles = () => tabList().locator('.tab-title').allTextContents();
+
+  test('created contacts open no tabs; a contact shown alone keeps one that follows its rename', async () => {
+    await open('#/notes?library=all');
+    // Tabs pinned by earlier journeys of this profile stay as they are.
+    const pinned = await tabTitles();
+    for (const name of ['Ema', 'Filip', 'Greta']) {
+      await createContact(page, { name });
+      await page.waitForURL(new RegExp(`#/notes/${name.toLowerCase()}`));
+    }
+    await poll(tabTitles).toEqual(pinned);
+    await page.evaluate(() => (location.hash = `${location.hash.split('?')[0]}?view=pane`));
+    await poll(tabTitles).toEqual([...pinned, 'Greta']);
+    const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
+    await panel.getByLabel('Name', { exact: true }).fill('Greta Kos');
+    await panel.getByLabel('Notes', { exact: true }).click();
+    await poll(tabTitles).toEqual([...pinned, 'Greta Kos']);
+    expect(errors).toEqual([]);
+  });
+
+  // Pane 1 keeps 320 px and each side pane 300 px; where a third cannot keep them it is refused.
+  test.each([
+    [1280, false, true],
+    [1280, true, false],
+    [1512, false, true],
+    [1512, true, false],
+  ])('at %i px wide (details sidebar %s) "Open new pane" twice: three panes %s, and every pane fits', async (width, details, threeFit) => {
+    await page.setViewportSize({ width, height: 800 });
+    await open('#/notes?library=all');
+    if (details) await page.getByRole('button', { name: 'Toggle note details' }).click();
+    for (let i = 0; i < 2; i++) {
+      await page.getByRole('button', { name: 'First pane actions' }).click();
+      await page.getByRole('menu', { name: 'First pane actions' }).getByRole('menuitem', { name: 'Open new pane' }).click();
+    }
+    const panes = page.locator('[data-tab-pane]');
+    if (threeFit) await poll(() => panes.count()).toBe(3);
+    else await poll(() => page.getByRole('alert').filter({ hasText: 'no room for another pane' }).count()).toBe(1);
+    const count = await panes.count();
+    const right = details ? (await page.getByRole('complementary', { name: 'Contact details' }).boundingBox())!.x : width;
+    const boxes = await panes.evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON() as DOMRect));
+    boxes.forEach((box, i) => {
+      expect(box.width).toBeGreaterThanOrEqual(i === 0 ? 320 : 300);
+      expect(box.x).toBeGreaterThanOrEqual(0);
+      expect(box.x + box.width).toBeLessThanOrEqual(right + 1);
+    });
+    for (const label of ['First pane actions', 'Second pane actions', 'Third pane actions'].slice(0, count)) {
+      await poll(() => page.getByRole('button', { name: label }).isVisible()).toBe(true);
+    }
+  });
+
+  test('Tab on the settings page never reaches the workspace behind it, and Enter keeps the page open', async () => {
+    await open();
+    await page.getByRole('button', { name: 'Settings', exact: true }).click();
+    const settings = page.getByRole('main', { name: 'Settings' });
+    await poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Settings');
+    await poll(() => settings.getByRole('switch', { name: 'Password protection' }).count()).toBe(1);
+    const places: string[] = [];
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      places.push(
+        await page.evaluate(() => {
+          const active = document.activeElement;
+          if (!active || active === document.body) return 'body';
+          return active.closest('.settings-page') ? 'settings' : 'workspace';
+        }),
+      );
+    }
+    expect(places).not.toContain('workspace');
+    expect(await page.locator('.tooltip').count()).toBe(0);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await poll(() => settings.count()).toBe(1);
+  });
+
+  test('"Reveal in file tree" keeps the sidebar open; the pane menu offers "New contact" once', async () => {
+    await open('#/notes?library=all');
+    await page.getByRole('button', { name: 'First pane actions' }).click();
+    await poll(() => page.getByRole('menu', { name: 'First pane actions' }).getByRole('menuitem', { name: 'New contact' }).count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await createContact(page, { name: 'Dana' });
+    await page.waitForURL(/#\/notes\/dana/);
+    await page.evaluate(() => (location.hash = `${location.hash.split('?')[0]}?view=pane`));
+    const folders = page.getByRole('complementary', { name: 'Contact folders' });
+    await poll(() => folders.isVisible()).toBe(true);
+    await page.getByRole('button', { name: 'Contact actions' }).click();
+    await page.getByRole('menuitem', { name: 'Reveal in file tree' }).click();
+    await poll(() => folders.isVisible()).toBe(true);
   });
 });
 

@@ -67,6 +67,37 @@ describe('contact listing', () => {
     }
   });
 
+  describe('search folds accents and letters on both sides, as titles are compared', () => {
+    const people = buildState([
+      folder(INBOX, 'inbox'),
+      contact('zuzek', 'Žužek', {}, ['2026-01-01T00:00:00', '2026-01-05T00:00:00']),
+      contact('sola', 'Šola', { organisation: 'Osnovna šola Črnuče' }, ['2026-01-01T00:00:00', '2026-01-04T00:00:00']),
+      contact('crnuce', 'Tone', { address: 'Črnuče 12' }, ['2026-01-01T00:00:00', '2026-01-03T00:00:00']),
+      contact('durda', 'Đurđa Łukasz', { tags: 'Straße, Ørsted' }, ['2026-01-01T00:00:00', '2026-01-02T00:00:00']),
+      contact('ana', 'Ana', {}, ['2026-01-01T00:00:00', '2026-01-01T00:00:00']),
+    ], [['note:ana', 'Met at the Café in Šiška']], 1);
+    const found = (query: string) => listContacts(people, view({ query })).map((entry) => entry.id.slice(5));
+
+    it.each<[string, string[]]>([
+      ['zuzek', ['zuzek']],
+      ['sola', ['sola']],
+      ['crnuce', ['sola', 'crnuce']],
+      ['ŽUŽEK', ['zuzek']],
+      ['šola', ['sola']],
+      ['Ána', ['ana']],
+      ['durda lukasz', ['durda']],
+      ['strasse', ['durda']],
+      ['orsted', ['durda']],
+      ['cafe in siska', ['ana']],
+      ['crnuce 12', ['crnuce']],
+      ['zuze', ['zuzek']],
+      ['zuze ', []],
+      ['', ['zuzek', 'sola', 'crnuce', 'durda', 'ana']],
+    ])('%j finds %j', (query, expected) => {
+      expect(found(query)).toEqual(expected);
+    });
+  });
+
   it('builds search texts once per record: an unchanged record keeps its entry in the next state', () => {
     const before = listContacts(state, view({}));
     const next = buildState([...recs.slice(0, 2), { ...recs[2]!, title: 'Ana K.' } as Rec, ...recs.slice(3)], [], 2);

@@ -5,10 +5,12 @@
 // everything that does not depend on the query is prepared once per state:
 // each contact's search text (cached per record object, so a change rebuilds
 // only the records it touched) and the three sorted orders. A keystroke then
-// costs one substring test per contact.
+// costs one substring test per contact. Both sides are folded as titles are
+// (accents, đ, ł, ß, ø, case), so "zuzek" finds Žužek; spaces stay as typed.
 
 import { DETAIL_FIELDS, readDetails, emptyDetails } from '../data/contact/details';
 import { memo } from '../data/memo';
+import { foldLetters } from '../data/model/text';
 import { roleOf } from '../data/records/folder';
 import type { ContactDetails, ItemRec, Rec, WorkspaceState } from '../data/types';
 
@@ -33,7 +35,7 @@ export interface ContactEntry {
   /** The record's title, or null when it has none. */
   readonly title: string | null;
   readonly details: ContactDetails;
-  /** Title, the nine fields in order and the note text, joined by spaces and lower-cased. */
+  /** Title, the nine fields in order and the note text, joined by spaces, accents and case folded. */
   readonly text: string;
 }
 
@@ -59,10 +61,6 @@ export function contactTitle(rec: ItemRec): string | null {
   return typeof rec.title === 'string' ? rec.title : null;
 }
 
-export function lowerText(text: string): string {
-  return text.toLocaleLowerCase();
-}
-
 interface Cached {
   body: string | undefined;
   entry: ContactEntry;
@@ -79,7 +77,7 @@ export function contactEntry(rec: ItemRec, body: string | undefined): ContactEnt
   // The loader refuses a document with bad details; an empty set is only a guard.
   const details = read.ok ? read.details : emptyDetails();
   const title = contactTitle(rec);
-  const text = lowerText([title ?? '', ...DETAIL_FIELDS.map((field) => details[field.key]), body ?? ''].join(' '));
+  const text = foldLetters([title ?? '', ...DETAIL_FIELDS.map((field) => details[field.key]), body ?? ''].join(' '));
   const entry: ContactEntry = { rec, id: rec.id, title, details, text };
   entries.set(rec, { body, entry });
   return entry;
@@ -144,7 +142,7 @@ function search(sorted: readonly ContactEntry[], needle: string): readonly Conta
 /** The listed contacts for a view state, in list order. */
 export function listContacts(state: WorkspaceState, view: ListQuery): readonly ContactEntry[] {
   const sorted = sortedContacts(state, view.sort, view.folder);
-  const needle = view.query === '' ? '' : lowerText(view.query);
+  const needle = view.query === '' ? '' : foldLetters(view.query);
   if (needle === '' && view.filter === 'all') return sorted;
   const matched = needle === '' ? sorted : search(sorted, needle);
   if (view.filter === 'all') return matched;

@@ -1,11 +1,12 @@
 /** The unlocked window: connects the data pipeline to the shell and shows the workspace. */
 import { setWorkspaceUi, workspace } from '../data/pipeline';
-import { useVault } from '../vault/VaultRoot';
+import { useVault } from '../vault';
 import { router } from './router';
 import { services, undoVersion } from './services';
 import { toast } from './overlays/toasts';
 import { Workspace } from './workspace/Workspace';
-import { effect } from '@preact/signals';
+import { computed, effect } from '@preact/signals';
+import { useMemo } from 'preact/hooks';
 
 let inFlight = 0;
 
@@ -43,5 +44,7 @@ export function connectData(): () => void {
 
 export function Shell() {
   const vault = useVault();
-  return <Workspace vault={vault} />;
+  // The vault covers the workspace while a dialog of its own is up or while it locks.
+  const inert = useMemo(() => computed(() => vault.inert.value || vault.locking.value), [vault]);
+  return <Workspace vault={vault} inert={inert} />;
 }

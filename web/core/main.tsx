@@ -1,10 +1,13 @@
 import { render } from 'preact';
 import { workspace } from '../data';
-import { loadDetailsView, pageActions, registerContacts } from '../contacts';
+import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
 import { kernelFeature, registerEdition } from './registry/edition';
+import { CloseHandshake } from './closeHandshake';
+import { services } from './services';
 import { connectData, Shell } from './Shell';
+import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
 import { paneMenuExtras } from './workspace/tabMenus';
 
@@ -23,12 +26,21 @@ paneMenuExtras.push(() =>
 );
 void loadDetailsView().then((m) => (detailsView.current = m.default));
 
-const vault = createBrowserVault(workspace);
+const { session, screen } = createBrowserVault(workspace, {
+  applyTheme: (theme) => pageTheme.set(theme),
+  savePending: () => autosavePending() || services.writing(),
+});
+pageTheme.set(pageStartTheme());
+pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
+new CloseHandshake({
+  save: () => session.windowClosing(),
+  report: (text) => (session.alert.value = text),
+}).listen();
 
 const root = document.getElementById('app');
 if (root) {
   render(
-    <VaultRoot vault={vault}>
+    <VaultRoot session={session} screen={screen} theme={pageTheme}>
       <Shell />
     </VaultRoot>,
     root,

@@ -3,7 +3,7 @@
 // offset-free strings that compare as strings, or "wall milliseconds": the wall
 // fields read as if they were UTC, used only for arithmetic.
 
-export const ZONE = 'Europe/Ljubljana';
+const ZONE = 'Europe/Ljubljana';
 
 const MINUTE = 60_000;
 const DAY = 86_400_000;

@@ -13,7 +13,7 @@ export {
   uniqueSlug, handleBase, tagBase, uniqueHandle, uniqueTag, projectColor, colorOfProject, PROJECT_COLORS,
 } from './model/slugs';
 export {
-  recordKinds, recordKind, isPageType, isStoredPageType, PAGE_TYPES, LABEL_COLOR_OPTIONS,
+  recordKinds, recordKind, isPageType, isStoredPageType, PAGE_TYPES,
   type RecordKind, type FieldDef, type FieldKind,
 } from './model/kinds';
 export { RELATIONS, relationsFrom, type RelationDef } from './model/relations';
@@ -56,7 +56,7 @@ export type {
 export {
   newDocument, checkDocument, loadDocument, convertVersion1, normaliseNotesRoot, DocumentError,
   buildState, applyChanges, emptyState, stateOf, toDocument, SharedMap, EtagMap, mergeActivity, activityFor,
-  appState, setState, refreshNow, startNowRefresh, resetAppState, cleanPrefs, readPref, PREF_DEFAULTS,
+  appState, setState, resetAppState, cleanPrefs, readPref, PREF_DEFAULTS,
   ME_ID, NOTES_INBOX_ID, PEOPLE_FOLDER_ID, MAX_ACTIVITY, MAX_RECORDS, MAX_BODY_LENGTH,
   type AppState, type BackendStatus, type DocumentRest,
 } from './state';

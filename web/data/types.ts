@@ -4,6 +4,16 @@
 // Records are open objects: fields nobody names here are carried along
 // unchanged, hence the index signature on every record type.
 
+import type { RECORD_SOURCES } from './records/contact-fields';
+import type { FOLDER_ROLES, FOLDER_TREES } from './records/folder';
+import type { INTERACTION_CHANNELS } from './records/interactions';
+import type { FACETS, REPEATS, TASK_STATUSES, TIME_SOURCES } from './records/item';
+import type { ORG_KINDS } from './records/org';
+import type { CONTACT_CHANNELS, DATE_KINDS, KEEP_IN_TOUCH, RELATION_KINDS } from './records/person';
+import type { LABEL_COLORS, PLACE_KINDS } from './records/place';
+import type { PROJECT_STATUSES } from './records/project';
+import type { TOPIC_KINDS } from './records/topic';
+
 /** A wall-clock date-time of the fixed zone: YYYY-MM-DD[THH:MM[:SS]]. */
 export type DateTime = string;
 /** A day: YYYY-MM-DD. */
@@ -12,7 +22,6 @@ export type Day = string;
 export type OpId = string;
 
 export type RecordType = 'item' | 'folder' | 'person' | 'org' | 'place' | 'project' | 'topic' | 'settings';
-export type PageType = 'topic' | 'person' | 'org' | 'place' | 'project';
 /** The kinds of the kinds table: the record types plus the item kinds. */
 export type KindName = RecordType | 'note' | 'todo' | 'event';
 
@@ -57,8 +66,8 @@ export interface BaseRec extends RecCore {
 
 // ---------------------------------------------------------------- item
 
-export type TaskStatus = 'todo' | 'doing' | 'waiting' | 'done';
-export type Repeat = 'daily' | 'weekly' | 'monthly' | 'yearly';
+export type TaskStatus = (typeof TASK_STATUSES)[number];
+export type Repeat = (typeof REPEATS)[number];
 
 export interface TaskFacet {
   status: TaskStatus;
@@ -71,7 +80,7 @@ export interface TaskFacet {
   [key: string]: unknown;
 }
 
-export type TimeSource = 'zumo' | 'seed' | 'ical' | 'google';
+export type TimeSource = (typeof TIME_SOURCES)[number];
 
 export interface TimeFacet {
   start: DateTime;
@@ -109,7 +118,7 @@ export interface LinksFacet {
   [key: string]: unknown;
 }
 
-export type FacetName = 'task' | 'time' | 'body' | 'links' | 'reminders';
+export type FacetName = (typeof FACETS)[number];
 
 export interface ItemRec extends BaseRec {
   type: 'item';
@@ -122,10 +131,8 @@ export interface ItemRec extends BaseRec {
 
 // ---------------------------------------------------------------- folder
 
-export type FolderTree = 'notes' | 'wiki';
-export type FolderRole =
-  | 'inbox' | 'meetings' | 'people' | 'rovivi' | 'orgs' | 'wiki-places' | 'wiki-projects'
-  | 'topics' | 'daily' | 'places' | 'projects' | 'corrections';
+export type FolderTree = (typeof FOLDER_TREES)[number];
+export type FolderRole = (typeof FOLDER_ROLES)[number];
 
 export interface FolderRec extends BaseRec {
   type: 'folder';
@@ -153,11 +160,9 @@ export interface ImportFilled {
   [key: string]: unknown;
 }
 
-export type ContactChannel = 'WhatsApp' | 'Viber' | 'Email' | 'SMS';
-export type RecordSource = 'manual' | 'import' | 'mail';
-export type RelationKind =
-  | 'partner' | 'parent' | 'child' | 'sibling' | 'relative' | 'friend' | 'colleague'
-  | 'manager' | 'report' | 'introducedBy' | 'introduced' | 'other';
+export type ContactChannel = (typeof CONTACT_CHANNELS)[number];
+export type RecordSource = (typeof RECORD_SOURCES)[number];
+export type RelationKind = (typeof RELATION_KINDS)[number];
 
 export interface PersonRec extends BaseRec {
   type: 'person';
@@ -184,10 +189,10 @@ export interface PersonRec extends BaseRec {
   otherOrgs?: { org: string; role?: string }[];
   birthday?: string;
   metOn?: string;
-  dates?: { kind: 'anniversary' | 'nameday' | 'other'; label?: string; date: string }[];
+  dates?: { kind: (typeof DATE_KINDS)[number]; label?: string; date: string }[];
   relations?: { to?: string; name?: string; kind: RelationKind; label?: string }[];
   howWeMet?: string;
-  keepInTouch?: '2w' | '1m' | '3m' | '6m' | '1y';
+  keepInTouch?: (typeof KEEP_IN_TOUCH)[number];
   lastTouch?: Day;
   billingAddress?: string;
   rate?: number;
@@ -198,7 +203,7 @@ export interface PersonRec extends BaseRec {
   importFilled?: ImportFilled;
 }
 
-export type OrgKind = 'Company' | 'Sole proprietor' | 'Public body' | 'Own company';
+export type OrgKind = (typeof ORG_KINDS)[number];
 
 export interface OrgRec extends BaseRec {
   type: 'org';
@@ -222,8 +227,8 @@ export interface OrgRec extends BaseRec {
   related?: string;
 }
 
-export type LabelColor = 'blue' | 'plum' | 'crimson' | 'brown' | 'teal' | 'orange' | 'amber' | 'green' | 'gray';
-export type PlaceKind = 'Short-term rental' | 'Long-term rental' | 'Home' | 'Other';
+export type LabelColor = (typeof LABEL_COLORS)[number];
+export type PlaceKind = (typeof PLACE_KINDS)[number];
 
 export interface PlaceRec extends BaseRec {
   type: 'place';
@@ -240,7 +245,7 @@ export interface PlaceRec extends BaseRec {
   touristTax?: { adult: number; child: number };
 }
 
-export type ProjectStatus = 'Active' | 'Paused' | 'Done';
+export type ProjectStatus = (typeof PROJECT_STATUSES)[number];
 
 export interface ProjectRec extends BaseRec {
   type: 'project';
@@ -253,7 +258,7 @@ export interface ProjectRec extends BaseRec {
   color?: LabelColor;
 }
 
-export type TopicKind = 'topic' | 'analysis' | 'source' | 'overview' | 'index' | 'log';
+export type TopicKind = (typeof TOPIC_KINDS)[number];
 
 export interface TopicRec extends BaseRec {
   type: 'topic';
@@ -291,8 +296,6 @@ export interface SettingsRec extends RecCore {
 /** Any record of this edition. */
 export type Rec = ItemRec | FolderRec | PersonRec | OrgRec | PlaceRec | ProjectRec | TopicRec | SettingsRec;
 
-export type PageRec = PersonRec | OrgRec | PlaceRec | ProjectRec | TopicRec;
-
 // ---------------------------------------------------------------- contact details
 
 export interface ContactDetails {
@@ -307,7 +310,7 @@ export interface ContactDetails {
   tags: string;
 }
 
-export type InteractionChannel = 'Meeting' | 'Call' | 'Message' | 'Other';
+export type InteractionChannel = (typeof INTERACTION_CHANNELS)[number];
 
 export interface Interaction {
   id: string;

@@ -18,7 +18,7 @@ std::string content_security_policy(const AssetTable& table, std::string_view pa
   std::string policy(kContentSecurityPolicy);
   const std::string_view directive = "script-src 'self'";
   policy.insert(policy.find(directive) + directive.size(), hashes);
-  return policy;
+  return (policy += "; ") += kHeaderOnlyPolicy;
 }
 
 std::string_view content_type_for(std::string_view path) {
@@ -95,6 +95,8 @@ HttpResponse serve_asset(const AssetTable& table, std::string_view target) {
     response.body = std::move(*bytes);
     if (response.content_type.starts_with("text/html")) {
       response.headers.emplace_back("Content-Security-Policy", content_security_policy(table, path));
+      // A page of another origin opened from here, or opening this one, gets no handle on it.
+      response.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
     }
     response.headers.emplace_back("Cache-Control", "no-cache");
   }

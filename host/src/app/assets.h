@@ -24,6 +24,10 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "font-src 'self'; connect-src 'none'; object-src 'none'; base-uri 'none'; "
     "form-action 'none'; frame-src 'none'";
 
+/// Directives a meta element cannot carry, so only the header form has them: no page of another
+/// origin may frame the app's documents.
+inline constexpr std::string_view kHeaderOnlyPolicy = "frame-ancestors 'none'";
+
 /// The Content-Security-Policy header for the HTML document at `path`.
 std::string content_security_policy(const AssetTable& table, std::string_view path);
 

@@ -1,8 +1,12 @@
 #include "app/commands.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "app/config.h"
 #include "app/json.h"
@@ -10,11 +14,36 @@
 namespace kesto {
 namespace {
 
-constexpr std::array<std::string_view, 13> kActionNames{
-    "state", "minimize", "toggle-maximize", "close", "drag",
-    "resize-north", "resize-south", "resize-east", "resize-west",
-    "resize-north-east", "resize-north-west", "resize-south-east", "resize-south-west",
+// Each action with its name and, for a resize, its edge: one row per action, so that a name can
+// never drift from the action it stands for.
+struct ActionRow {
+  std::string_view name;
+  WindowAction action;
+  std::optional<shell::Edge> edge;
 };
+
+constexpr std::array<ActionRow, 13> kWindowActions{{
+    {"state", WindowAction::state, std::nullopt},
+    {"minimize", WindowAction::minimize, std::nullopt},
+    {"toggle-maximize", WindowAction::toggle_maximize, std::nullopt},
+    {"close", WindowAction::close, std::nullopt},
+    {"drag", WindowAction::drag, std::nullopt},
+    {"resize-north", WindowAction::resize, shell::Edge::north},
+    {"resize-south", WindowAction::resize, shell::Edge::south},
+    {"resize-east", WindowAction::resize, shell::Edge::east},
+    {"resize-west", WindowAction::resize, shell::Edge::west},
+    {"resize-north-east", WindowAction::resize, shell::Edge::north_east},
+    {"resize-north-west", WindowAction::resize, shell::Edge::north_west},
+    {"resize-south-east", WindowAction::resize, shell::Edge::south_east},
+    {"resize-south-west", WindowAction::resize, shell::Edge::south_west},
+}};
+
+const ActionRow* find_action(std::string_view name) {
+  const auto it = std::find_if(kWindowActions.begin(), kWindowActions.end(), [&](const ActionRow& row) {
+    return row.name == name;
+  });
+  return it == kWindowActions.end() ? nullptr : &*it;
+}
 
 // How long toggle-maximize waits for the window manager before reading the state anyway.
 constexpr int kStateSettleMs = 500;
@@ -32,25 +61,12 @@ Result<std::string> answer_state(const shell::Window& window) {
   return state_json(*maximized);
 }
 
-shell::Edge edge_of(WindowAction action) {
-  switch (action) {
-    case WindowAction::resize_north: return shell::Edge::north;
-    case WindowAction::resize_south: return shell::Edge::south;
-    case WindowAction::resize_east: return shell::Edge::east;
-    case WindowAction::resize_west: return shell::Edge::west;
-    case WindowAction::resize_north_east: return shell::Edge::north_east;
-    case WindowAction::resize_north_west: return shell::Edge::north_west;
-    case WindowAction::resize_south_east: return shell::Edge::south_east;
-    default: return shell::Edge::south_west;
-  }
-}
-
 }  // namespace
 
 std::optional<WindowAction> parse_window_action(std::string_view name) {
-  const auto it = std::find(kActionNames.begin(), kActionNames.end(), name);
-  if (it == kActionNames.end()) return std::nullopt;
-  return static_cast<WindowAction>(it - kActionNames.begin());
+  const ActionRow* row = find_action(name);
+  if (!row) return std::nullopt;
+  return row->action;
 }
 
 bool is_note_label(std::string_view label) {
@@ -60,6 +76,34 @@ bool is_note_label(std::string_view label) {
 }
 
 bool is_application_label(std::string_view label) { return label == config::kMainLabel || is_note_label(label); }
+
+bool is_vault_id(std::string_view vault) {
+  return !vault.empty() && vault.size() <= 128 && std::all_of(vault.begin(), vault.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+  });
+}
+
+Result<std::string> new_device_secret() {
+  unsigned char bytes[32];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return Error{std::string("No random bytes from the system: ") + std::strerror(errno)};
+    filled += static_cast<std::size_t>(got);
+  }
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < sizeof bytes; i += 3) {
+    const unsigned value = (bytes[i] << 16) | ((i + 1 < sizeof bytes ? bytes[i + 1] : 0) << 8) |
+                           (i + 2 < sizeof bytes ? bytes[i + 2] : 0);
+    out += kAlphabet[(value >> 18) & 63];
+    out += kAlphabet[(value >> 12) & 63];
+    out += i + 1 < sizeof bytes ? kAlphabet[(value >> 6) & 63] : '=';
+    out += i + 2 < sizeof bytes ? kAlphabet[value & 63] : '=';
+  }
+  return out;
+}
 
 bool is_window_token(std::string_view token) {
   return token.size() == 36 && std::all_of(token.begin(), token.end(), [](char c) {
@@ -124,13 +168,51 @@ void Commands::dispatch(shell::Window& caller, std::string_view message, shell::
       return;
     }
     new_window_command(caller, *token, std::move(reply));
+  } else if (*command->string() == "kesto_device_secret") {
+    const json::Value* action = args ? args->member("action") : nullptr;
+    const json::Value* vault = args ? args->member("vault") : nullptr;
+    const std::string* action_name = action ? action->string() : nullptr;
+    if (!action_name || (*action_name != "get" && *action_name != "create" && *action_name != "delete")) {
+      reply(Error{invalid_argument("kesto_device_secret", "action", "\"get\", \"create\" or \"delete\"")});
+      return;
+    }
+    const std::string* vault_id = vault ? vault->string() : nullptr;
+    if (!vault_id || !is_vault_id(*vault_id)) {
+      reply(Error{invalid_argument("kesto_device_secret", "vault", "a vault id (1 to 128 letters, digits or -_.:)")});
+      return;
+    }
+    device_secret_command(caller, *action_name, *vault_id, std::move(reply));
   } else {
     reply(Error{"Unknown command " + *command->string()});
   }
 }
 
+void Commands::device_secret_command(shell::Window& caller, std::string_view action, const std::string& vault,
+                                     shell::Reply reply) {
+  if (!caller_is_local(caller)) return reply(Error{std::string(kSecretRefused)});
+  if (!secrets_) return reply(Error{std::string(kNoKeyring)});
+  if (action == "get") {
+    secrets_->lookup(vault, [reply = std::move(reply)](Result<std::optional<std::string>> found) {
+      if (!found) return reply(Error{found.error()});
+      reply(*found ? json::quote(**found) : std::string("null"));
+    });
+  } else if (action == "create") {
+    auto secret = new_device_secret();
+    if (!secret) return reply(Error{secret.error()});
+    secrets_->store(vault, *secret, [reply = std::move(reply), secret = *secret](Status stored) {
+      if (!stored) return reply(Error{stored.error()});
+      reply(json::quote(secret));
+    });
+  } else {
+    secrets_->clear(vault, [reply = std::move(reply)](Status cleared) {
+      if (!cleared) return reply(Error{cleared.error()});
+      reply(std::string("true"));
+    });
+  }
+}
+
 void Commands::window_command(shell::Window& caller, std::string_view name, shell::Reply reply) {
-  const auto action = parse_window_action(name);
+  const ActionRow* action = find_action(name);
   if (!action) {
     reply(Error{invalid_argument("kesto_window", "action", "a window action")});
     return;
@@ -140,7 +222,7 @@ void Commands::window_command(shell::Window& caller, std::string_view name, shel
     return;
   }
   Status done = success();
-  switch (*action) {
+  switch (action->action) {
     case WindowAction::state:
       break;
     case WindowAction::minimize:
@@ -177,8 +259,8 @@ void Commands::window_command(shell::Window& caller, std::string_view name, shel
     case WindowAction::drag:
       done = caller.begin_move();
       break;
-    default:
-      done = caller.begin_resize(edge_of(*action));
+    case WindowAction::resize:
+      done = caller.begin_resize(*action->edge);
       break;
   }
   if (!done) {

@@ -8,7 +8,8 @@
 namespace kesto {
 
 /// The suggested name reduced to a safe base name: the part after the last separator, control
-/// characters dropped, no leading dots, at most 200 bytes; "download" when nothing is left.
+/// and bidirectional characters dropped, no leading or trailing dots, at most 200 bytes with a
+/// long name cut in its stem; "download" when nothing is left.
 std::string safe_download_name(std::string_view suggested);
 
 /// `dir/name`, or "name (2).ext", "name (3).ext" … when `exists` says the path is taken.

@@ -9,7 +9,8 @@
 #include "app/data_dir.h"
 #include "app/downloads.h"
 #include "app/json.h"
-#include "app/serve.h"
+#include "app/loopback_server.h"
+#include "app/window_geometry.h"
 #include "embedded_scripts.h"
 #include "shell/backend.h"
 
@@ -22,11 +23,21 @@ std::string chrome_script(std::string_view product_name) {
 
 void Host::attach(shell::App& app) {
   app_ = &app;
-  commands_ = std::make_unique<Commands>(app, shell::kAppOrigins);
+  secrets_ = shell::create_secret_store(config::kIdentifier, config::kProductName);
+  commands_ = std::make_unique<Commands>(app, shell::kAppOrigins, secrets_.get());
 }
 
 Status Host::open_main_window() {
-  auto window = app_->create_window(main_window_options());
+  shell::WindowOptions options = main_window_options();
+  if (const auto saved = geometry_dir_ ? load_window_geometry(*geometry_dir_) : std::nullopt) {
+    const WindowGeometry restored = restore_window_geometry(*saved, app_->screens());
+    options.x = restored.x;
+    options.y = restored.y;
+    options.width = restored.width;
+    options.height = restored.height;
+    options.maximized = restored.maximized;
+  }
+  auto window = app_->create_window(options);
   if (!window) return Error{window.error()};
   return success();
 }
@@ -42,7 +53,22 @@ void Host::message(shell::Window& caller, std::string_view message, shell::Reply
   commands_->dispatch(caller, message, std::move(reply));
 }
 
-void Host::close_requested(shell::Window& window) { window.run_script(kCloseRequestScript); }
+// Keys typed just before the close must reach the page first, or the page saves without them.
+void Host::close_requested(shell::Window& window) { window.run_script_after_input(kCloseRequestScript); }
+
+void Host::window_closing(shell::Window& window) {
+  if (!geometry_dir_ || window.label() != config::kMainLabel) return;
+  if (auto saved = save_window_geometry(*geometry_dir_, window.geometry()); !saved) {
+    std::cerr << config::kProductName << ": the window's size is not remembered: " << saved.error() << "\n";
+  }
+}
+
+std::string window_state_script(bool maximized) {
+  return std::string("window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: ") +
+         (maximized ? "true" : "false") + " } }))";
+}
+
+void Host::maximized_changed(shell::Window& window, bool maximized) { window.run_script(window_state_script(maximized)); }
 
 void Host::new_browsing_context(std::string_view url) {
   const auto target = external_link_target(url);
@@ -79,10 +105,36 @@ Result<std::string> Host::download_destination(const std::string& directory, std
   return path.string();
 }
 
-void Host::download_failed(std::string_view name, std::string_view reason) {
+namespace {
+
+// The detail is JSON made from quoted strings, never text pasted into the script.
+std::string download_event_script(std::string_view event, std::string_view detail_json) {
+  return "window.dispatchEvent(new CustomEvent('" + std::string(event) + "', { detail: " + std::string(detail_json) +
+         " }))";
+}
+
+}  // namespace
+
+std::string download_saved_script(const std::string& path) {
+  const std::filesystem::path saved(path);
+  return download_event_script("kesto-download-saved", "{\"name\":" + json::quote(saved.filename().string()) +
+                                                           ",\"folder\":" + json::quote(saved.parent_path().string()) + "}");
+}
+
+std::string download_failed_script(std::string_view name, std::string_view message) {
+  return download_event_script("kesto-download-failed",
+                               "{\"name\":" + json::quote(name) + ",\"message\":" + json::quote(message) + "}");
+}
+
+void Host::download_saved(shell::Window* window, const std::string& path) {
+  if (window) window->run_script(download_saved_script(path));
+}
+
+void Host::download_failed(shell::Window* window, std::string_view name, std::string_view reason) {
   const std::string text = "The download \"" + std::string(name) + "\" could not be saved: " + std::string(reason);
   std::cerr << config::kProductName << ": " << text << "\n";
   app_->show_error("Download failed", text);
+  if (window) window->run_script(download_failed_script(name, text));
 }
 
 namespace {
@@ -104,10 +156,11 @@ int run(const Options& options, const AssetTable& assets) {
       std::cout << config::kProductName << " " << config::kVersion << "\n";
       return 0;
     case Mode::serve: {
-      const auto served = serve_loopback(assets, options.port, [](int port) {
-        std::cout << "http://127.0.0.1:" << port << "/" << std::endl;
-      });
-      return startup_failure(served.error());
+      auto server = LoopbackServer::listen(assets, options.port);
+      if (!server) return startup_failure(server.error());
+      std::cout << "http://127.0.0.1:" << (*server)->port() << "/" << std::endl;
+      const auto served = (*server)->run();
+      return served ? 0 : startup_failure(served.error());
     }
     case Mode::window:
       break;
@@ -118,6 +171,7 @@ int run(const Options& options, const AssetTable& assets) {
   if (auto made = ensure_private_dir(*data_dir); !made) return startup_failure(made.error());
 
   Host host(assets);
+  host.remember_geometry_in(*data_dir);
   if (options.trace_startup) host.trace_startup(started);
   // Two WebKit storage processes on one store could lose data: a second start hands over.
   const auto handed_over = shell::claim_single_instance(*data_dir, [&host] { host.activated_again(); });

@@ -1,6 +1,8 @@
 #include "app/rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "app/config.h"
 #include "app/url.h"
@@ -12,6 +14,36 @@ bool is_http(std::string_view scheme) { return scheme == "http" || scheme == "ht
 
 bool is_app_http_host(std::string_view host, const AppOrigins& origins) {
   return origins.http_host && host == *origins.http_host;
+}
+
+// The fields a mail link may prefill; mail programs honour others such as attach=<path>.
+constexpr std::array<std::string_view, 4> kMailFields{"subject", "body", "cc", "bcc"};
+
+bool is_mail_field(std::string_view field) {
+  const auto name = percent_decode(field.substr(0, field.find('=')));
+  if (!name) return false;
+  std::string lowered;
+  for (char c : *name) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(kMailFields.begin(), kMailFields.end(), lowered) != kMailFields.end();
+}
+
+// The addresses and the allowed fields of a mailto URL, as written; the fragment is dropped.
+std::string restrict_mailto(std::string_view url) {
+  url = url.substr(0, url.find('#'));
+  const auto question = url.find('?');
+  std::string out(url.substr(0, question));
+  if (question == std::string_view::npos) return out;
+  std::string_view query = url.substr(question + 1);
+  char separator = '?';
+  while (!query.empty()) {
+    const auto amp = query.find('&');
+    const std::string_view field = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+    if (field.empty() || !is_mail_field(field)) continue;
+    (out += separator) += field;
+    separator = '&';
+  }
+  return out;
 }
 
 }  // namespace
@@ -31,11 +63,10 @@ bool navigation_allowed(std::string_view url, const AppOrigins& origins) {
   }
   const auto parsed = parse_url(url);
   if (!parsed || !parsed->has_authority) return false;
-  if (parsed->scheme == origins.scheme || parsed->scheme == config::kAssetScheme) {
-    return parsed->host == "localhost";
-  }
+  if (parsed->scheme == origins.scheme) return parsed->host == "localhost";
+  if (parsed->scheme == config::kAssetScheme) return origins.serves_assets && parsed->host == "localhost";
   if (is_http(parsed->scheme)) {
-    return is_app_http_host(parsed->host, origins) || parsed->host == config::kAssetHost;
+    return is_app_http_host(parsed->host, origins) || (origins.serves_assets && parsed->host == config::kAssetHost);
   }
   return false;
 }
@@ -52,10 +83,10 @@ std::optional<std::string> external_link_target(std::string_view url) {
   if (!parsed) return std::nullopt;
   if (is_http(parsed->scheme)) {
     if (!parsed->has_authority || parsed->host.empty()) return std::nullopt;
-  } else if (parsed->scheme != "mailto") {
-    return std::nullopt;
+    return std::string(url);
   }
-  return std::string(url);
+  if (parsed->scheme == "mailto") return restrict_mailto(url);
+  return std::nullopt;
 }
 
 }  // namespace kesto

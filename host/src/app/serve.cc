@@ -1,24 +1,10 @@
 #include "app/serve.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
 namespace kesto {
 namespace {
-
-constexpr std::size_t kMaxHead = 16 * 1024;
-constexpr int kMaxConnections = 64;
-constexpr int kIdleSeconds = 15;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -32,7 +18,9 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-HttpResponse plain(int status, std::string reason, std::string body) {
+}  // namespace
+
+HttpResponse plain_response(int status, std::string reason, std::string body) {
   HttpResponse response;
   response.status = status;
   response.reason = std::move(reason);
@@ -43,49 +31,16 @@ HttpResponse plain(int status, std::string reason, std::string body) {
   return response;
 }
 
-bool send_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
+std::optional<std::size_t> request_head_size(std::string_view buffer, std::size_t cap) {
+  const auto end = buffer.find("\r\n\r\n");
+  if (end == std::string_view::npos) {
+    // The blank line can still come; its four bytes would have to fit too.
+    if (buffer.size() + 1 > cap) return std::nullopt;
+    return 0;
   }
-  return true;
+  if (end + 4 > cap) return std::nullopt;
+  return end + 4;
 }
-
-std::atomic<int> open_connections = 0;
-
-void serve_connection(const AssetTable& table, int fd, int port) {
-  timeval idle{kIdleSeconds, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
-  std::string buffer;
-  char chunk[4096];
-  while (true) {
-    std::size_t end;
-    while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
-      if (buffer.size() > kMaxHead) {
-        send_all(fd, serialize_response(plain(431, "Request Header Fields Too Large", "Request head too large"), false, false));
-        return;
-      }
-      const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return;
-      buffer.append(chunk, static_cast<std::size_t>(got));
-    }
-    const auto request = parse_request_head(std::string_view(buffer).substr(0, end + 4));
-    buffer.erase(0, end + 4);
-    if (!request) {
-      send_all(fd, serialize_response(plain(400, "Bad Request", "Malformed request"), false, false));
-      return;
-    }
-    // Requests with a body are refused, and the connection is closed rather than parsed further.
-    const bool keep_alive = request->keep_alive && !request->has_body;
-    const HttpResponse response = answer_request(table, *request, port);
-    if (!send_all(fd, serialize_response(response, request->method == "HEAD", keep_alive)) || !keep_alive) return;
-  }
-}
-
-}  // namespace
 
 std::optional<HttpRequestHead> parse_request_head(std::string_view head) {
   const auto line_end = head.find("\r\n");
@@ -128,17 +83,20 @@ std::optional<HttpRequestHead> parse_request_head(std::string_view head) {
 }
 
 HttpResponse answer_request(const AssetTable& table, const HttpRequestHead& request, int port) {
-  const std::string suffix = ":" + std::to_string(port);
-  if (request.host != "127.0.0.1" + suffix && request.host != "localhost" + suffix) {
-    return plain(421, "Misdirected Request", "This server answers only http://127.0.0.1" + suffix + "/");
+  const std::string suffix = std::string(":") + std::to_string(port);
+  const auto named = [&](std::string_view name) {
+    return request.host.starts_with(name) && std::string_view(request.host).substr(name.size()) == suffix;
+  };
+  if (!named("127.0.0.1") && !named("[::1]") && !named("localhost")) {
+    return plain_response(421, "Misdirected Request", "This server answers only http://127.0.0.1" + suffix + "/");
   }
   if (request.method != "GET" && request.method != "HEAD") {
-    auto response = plain(405, "Method Not Allowed", "Only GET and HEAD are allowed");
+    auto response = plain_response(405, "Method Not Allowed", "Only GET and HEAD are allowed");
     response.headers.emplace_back("Allow", "GET, HEAD");
     return response;
   }
-  if (request.has_body) return plain(400, "Bad Request", "A request body is not allowed");
-  if (!request.target.starts_with('/')) return plain(400, "Bad Request", "Malformed request target");
+  if (request.has_body) return plain_response(400, "Bad Request", "A request body is not allowed");
+  if (!request.target.starts_with('/')) return plain_response(400, "Bad Request", "Malformed request target");
   return serve_asset(table, request.target);
 }
 
@@ -149,46 +107,6 @@ std::string serialize_response(const HttpResponse& response, bool head_only, boo
   out += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   if (!head_only) out += response.body;
   return out;
-}
-
-Status serve_loopback(const AssetTable& table, int port, const std::function<void(int)>& ready) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener < 0) return Error{std::string("cannot open a socket: ") + std::strerror(errno)};
-  const int yes = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(listener, 64) < 0) {
-    const std::string reason = std::strerror(errno);
-    ::close(listener);
-    return Error{"cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + reason};
-  }
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const int bound = ntohs(address.sin_port);
-  ready(bound);
-  while (true) {
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
-      const std::string reason = std::strerror(errno);
-      ::close(listener);
-      return Error{"accept failed: " + reason};
-    }
-    if (open_connections.load() >= kMaxConnections) {
-      send_all(fd, serialize_response(plain(503, "Service Unavailable", "Too many connections"), false, false));
-      ::close(fd);
-      continue;
-    }
-    ++open_connections;
-    std::thread([&table, fd, bound] {
-      serve_connection(table, fd, bound);
-      ::close(fd);
-      --open_connections;
-    }).detach();
-  }
 }
 
 }  // namespace kesto

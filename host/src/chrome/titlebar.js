@@ -161,6 +161,12 @@
     }
     window.addEventListener('resize', onResize);
 
+    // The host reports every change it records; an answer to an earlier call may be older.
+    function onHostState(event) {
+      reflect(event.detail);
+    }
+    window.addEventListener('kesto-window-state', onHostState);
+
     root.setAttribute('data-kesto-desktop', '');
     document.body.insertBefore(header, document.body.firstChild);
 
@@ -176,6 +182,7 @@
       dispose: function () {
         clearTimeout(timer);
         window.removeEventListener('resize', onResize);
+        window.removeEventListener('kesto-window-state', onHostState);
         header.remove();
         root.removeAttribute('data-kesto-desktop');
         delete window.__KESTO_TITLEBAR__;

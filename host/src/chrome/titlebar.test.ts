@@ -119,6 +119,36 @@ describe('window buttons', () => {
     expect(actions()).toEqual(['state', 'toggle-maximize']);
   });
 
+  it('the state the host reports last wins over an older answer, in label, tooltip and glyph', async () => {
+    inject();
+    await settle();
+    // The window manager maximized the window after the host had answered the toggle with the old state.
+    let answer!: (state: unknown) => void;
+    invoke.mockReturnValueOnce(new Promise((resolve) => (answer = resolve)));
+    button('Maximize window').click();
+    await settle();
+    answer({ maximized: false });
+    await settle();
+    window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: true } }));
+    const maximize = $('.kesto-window-controls button:nth-child(2)');
+    expect([maximize.getAttribute('aria-label'), maximize.title, maximize.querySelector('path')!.getAttribute('d')]).toEqual([
+      'Restore window',
+      'Restore window',
+      'M8 8h10v10H8zM6 15H4V4h11v2',
+    ]);
+    expect(document.documentElement.dataset.kestoMaximized).toBe('true');
+    window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: 'no' } }));
+    expect(maximize.title).toBe('Restore window');
+  });
+
+  it('stops following the host once disposed', async () => {
+    inject();
+    await settle();
+    win.__KESTO_TITLEBAR__!.dispose();
+    window.dispatchEvent(new CustomEvent('kesto-window-state', { detail: { maximized: true } }));
+    expect(document.documentElement.dataset.kestoMaximized).toBe('false');
+  });
+
   it.each([null, 'yes', {}, { maximized: 'true' }, [true]])('ignores the state %j', async (state) => {
     inject();
     await settle();

@@ -123,15 +123,20 @@ TEST(ContentSecurityPolicy, TheDocumentHeaderCarriesOneHashPerScriptAndPerInline
   std::sort(sources.begin(), sources.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(sources, expected);
-  // The rest of the policy is the fixed one.
+  // The rest of the policy is the fixed one, and no other origin may frame the document.
   std::string fixed = policy;
   fixed.replace(start, directive.size(), "script-src 'self'");
-  EXPECT_EQ(fixed, kContentSecurityPolicy);
+  EXPECT_EQ(fixed, std::string(kContentSecurityPolicy) + "; frame-ancestors 'none'");
 }
 
-TEST(ContentSecurityPolicy, OnlyDocumentsGetIt) {
-  EXPECT_EQ(header(serve_asset(fixture_assets(), "/app.js"), "Content-Security-Policy"), "");
-  EXPECT_EQ(header(serve_asset(fixture_assets(), "/nested/style.css"), "Content-Security-Policy"), "");
+TEST(ContentSecurityPolicy, OnlyDocumentsGetItAndAnOpenerPolicyOfTheirOwnOrigin) {
+  const HttpResponse document = serve_asset(fixture_assets(), "/index.html");
+  EXPECT_EQ(header(document, "Cross-Origin-Opener-Policy"), "same-origin");
+  for (const char* path : {"/app.js", "/nested/style.css"}) {
+    const HttpResponse response = serve_asset(fixture_assets(), path);
+    EXPECT_EQ(header(response, "Content-Security-Policy"), "") << path;
+    EXPECT_EQ(header(response, "Cross-Origin-Opener-Policy"), "") << path;
+  }
 }
 
 TEST(Brotli, CorruptOrMisSizedDataIsAnErrorNotGarbage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <memory>
 
@@ -39,6 +41,7 @@ class FakeWindow final : public shell::Window {
   }
   std::optional<std::string> current_uri_impl() const override { return uri; }
   Result<bool> is_maximized_impl() const override { return maximized; }
+  WindowGeometry geometry_impl() const override { return {}; }
   Status minimize_impl() override { return record("minimize"); }
   Status maximize_impl() override {
     pending_maximized = true;
@@ -86,6 +89,7 @@ class FakeApp final : public shell::App {
     for (const auto& window : open) out.push_back(window.get());
     return out;
   }
+  std::vector<Rect> screens_impl() const override { return {}; }
   void defer_impl(std::function<void()> task) override { deferred.push_back(std::move(task)); }
   int run_impl() override { return 0; }
   void show_error_impl(std::string_view, std::string_view) override {}
@@ -352,6 +356,90 @@ TEST(KestoNewWindow, ABuildFailureAnswersThePlatformTextAndUsesUpTheNumber) {
   Answer next;
   commands.new_window_command(main, kToken, next.reply());
   EXPECT_EQ(next.text(), "\"note-2\"");
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// Keeps secrets in memory and answers at once, as a keyring that is already unlocked would.
+class FakeSecrets final : public shell::SecretStore {
+ public:
+  std::map<std::string, std::string> kept;
+  std::optional<std::string> failure;
+
+  void lookup(const std::string& vault, std::function<void(Result<std::optional<std::string>>)> done) override {
+    if (failure) return done(Error{*failure});
+    const auto it = kept.find(vault);
+    done(it == kept.end() ? std::optional<std::string>() : std::optional<std::string>(it->second));
+  }
+  void store(const std::string& vault, const std::string& secret, std::function<void(Status)> done) override {
+    if (failure) return done(Error{*failure});
+    kept[vault] = secret;
+    done(success());
+  }
+  void clear(const std::string& vault, std::function<void(Status)> done) override {
+    if (failure) return done(Error{*failure});
+    kept.erase(vault);
+    done(success());
+  }
+};
+
+std::string secret_call(Commands& commands, shell::Window& caller, std::string_view action, std::string_view vault) {
+  return call(commands, caller,
+              R"({"command":"kesto_device_secret","args":{"action":")" + std::string(action) + R"(","vault":")" +
+                  std::string(vault) + "\"}}");
+}
+
+TEST(DeviceSecret, IsCreatedKeptPerVaultAndDeleted) {
+  FakeApp app;
+  FakeSecrets secrets;
+  Commands commands(app, {"kesto", std::nullopt}, &secrets);
+  FakeWindow& main = app.add("main");
+  EXPECT_EQ(secret_call(commands, main, "get", "kesto-people-v1"), "null");
+  const std::string created = secret_call(commands, main, "create", "kesto-people-v1");
+  ASSERT_TRUE(created.starts_with('"') && created.ends_with('"')) << created;
+  const std::string secret = created.substr(1, created.size() - 2);
+  EXPECT_EQ(secret.size(), 44u) << "32 bytes in base64";
+  EXPECT_EQ(secrets.kept["kesto-people-v1"], secret);
+  EXPECT_EQ(secret_call(commands, main, "get", "kesto-people-v1"), created);
+  EXPECT_EQ(secret_call(commands, main, "get", "another-vault"), "null");
+  const std::string replaced = secret_call(commands, main, "create", "kesto-people-v1");
+  EXPECT_NE(replaced, created) << "a new secret each time";
+  EXPECT_EQ(secret_call(commands, main, "delete", "kesto-people-v1"), "true");
+  EXPECT_EQ(secret_call(commands, main, "get", "kesto-people-v1"), "null");
+  EXPECT_EQ(secret_call(commands, main, "delete", "kesto-people-v1"), "true") << "nothing left to delete is fine";
+}
+
+TEST(DeviceSecret, RefusesBadArgumentsForeignCallersAndAMissingKeyringClearly) {
+  FakeApp app;
+  FakeSecrets secrets;
+  secrets.kept["v1"] = "kept";
+  Commands commands(app, {"kesto", std::nullopt}, &secrets);
+  FakeWindow& main = app.add("main");
+  FakeWindow& foreign = app.add("note-1", "https://example.com/");
+  const std::tuple<shell::Window*, std::string, std::string, std::string> cases[] = {
+      {&main, "read", "v1", "error: Invalid argument `action`"},
+      {&main, "GET", "v1", "error: Invalid argument `action`"},
+      {&main, "get", "", "error: Invalid argument `vault`"},
+      {&main, "get", "v1/../x", "error: Invalid argument `vault`"},
+      {&main, "get", std::string(129, 'v'), "error: Invalid argument `vault`"},
+      {&foreign, "get", "v1", "error: Only a local app window can use the device secret"},
+      {&foreign, "create", "v1", "error: Only a local app window can use the device secret"},
+      {&foreign, "delete", "v1", "error: Only a local app window can use the device secret"},
+  };
+  for (const auto& [caller, action, vault, expected] : cases) {
+    EXPECT_TRUE(secret_call(commands, *caller, action, vault).starts_with(expected)) << action << " " << vault;
+  }
+  EXPECT_EQ(secrets.kept, (std::map<std::string, std::string>{{"v1", "kept"}}));
+
+  secrets.failure = "The keyring is locked";
+  EXPECT_EQ(secret_call(commands, main, "get", "v1"), "error: The keyring is locked");
+  EXPECT_EQ(secret_call(commands, main, "create", "v1"), "error: The keyring is locked");
+  Commands without(app, {"kesto", std::nullopt});
+  EXPECT_EQ(secret_call(without, main, "get", "v1"), "error: No system keyring is available");
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace kesto {
 namespace {
 
-// The origins of a shell that loads the app over http on its app host as well.
-constexpr AppOrigins kWithHttpHost{"kesto", "kesto.localhost"};
+// The origins of a shell that loads the app over http on its app host as well, and serves files
+// on the asset scheme.
+constexpr AppOrigins kWithHttpHost{"kesto", "kesto.localhost", true};
 
 struct Case {
   const char* url;
@@ -66,6 +67,30 @@ TEST(RulesOnThisPlatform, HttpOnTheAppHostIsNotTheAppWhenNothingHereServesIt) {
   EXPECT_FALSE(navigation_allowed("http://kesto.localhost/index.html", shell::kAppOrigins));
   EXPECT_FALSE(navigation_allowed("blob:http://kesto.localhost/1", shell::kAppOrigins));
   EXPECT_TRUE(navigation_allowed("blob:kesto://localhost/1", shell::kAppOrigins));
+  // Nothing here serves the asset names either: another local server could answer for them.
+  for (const char* url : {"asset://localhost/file.png", "http://asset.localhost/file.png", "https://asset.localhost/"}) {
+    EXPECT_FALSE(navigation_allowed(url, shell::kAppOrigins)) << url;
+  }
+}
+
+TEST(ExternalLinks, MailLinksKeepOnlyTheFieldsAMessageMayBePrefilledWith) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:ana@example.com?subject=Hi&body=See%20you", "mailto:ana@example.com?subject=Hi&body=See%20you"},
+      {"mailto:ana@example.com?attach=/home/ana/.ssh/id_rsa&subject=Hi", "mailto:ana@example.com?subject=Hi"},
+      {"mailto:ana@example.com?Subject=Hi&CC=bo@example.com&bcc=c@example.com&x-mailer=1",
+       "mailto:ana@example.com?Subject=Hi&CC=bo@example.com&bcc=c@example.com"},
+      {"mailto:ana@example.com?%61ttach=/etc/passwd", "mailto:ana@example.com"},
+      {"mailto:ana@example.com?%73ubject=Hi", "mailto:ana@example.com?%73ubject=Hi"},
+      {"mailto:ana@example.com?attachment=a&attach&&body=x", "mailto:ana@example.com?body=x"},
+      {"mailto:ana@example.com?subject=Hi#attach=/etc/passwd", "mailto:ana@example.com?subject=Hi"},
+      {"mailto:?to=ana@example.com&body=x", "mailto:?body=x"},
+      {"mailto:ana@example.com?%zzattach=x", "mailto:ana@example.com"},
+  };
+  for (const auto& [url, expected] : cases) {
+    const auto target = external_link_target(url);
+    ASSERT_TRUE(target) << url;
+    EXPECT_EQ(*target, expected) << url;
+  }
 }
 
 TEST(ExternalLinks, OnlyWebAndMailAddressesLeaveTheApp) {

@@ -18,12 +18,18 @@ export interface HostSession {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
   find(css: string): Promise<string>;
   click(element: string): Promise<void>;
+  /** Types into an element as key presses (WebDriver's element send keys). */
+  type(element: string, text: string): Promise<void>;
   doubleClick(element: string): Promise<void>;
+  /** Presses keys one after the other (WebDriver key codes, such as "\uE004" for Tab). */
+  press(...keys: string[]): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
   switchTo(handle: string): Promise<void>;
+  /** Whether a host process of this session still runs. */
+  running(): boolean;
   end(): Promise<void>;
 }
 
@@ -80,13 +86,16 @@ function stop(child: ChildProcess): Promise<void> {
   });
 }
 
-/** Starts WebKitWebDriver, which starts the host with a fresh data directory, and opens the app page. */
+/**
+ * Starts WebKitWebDriver, which starts the host with a fresh data directory (or the `home` of an
+ * earlier session, to start again on the same data), and opens the app page.
+ */
 export async function startHostSession(
   display: Display,
   prepare?: (home: ReturnType<typeof freshHome>) => void,
+  home: ReturnType<typeof freshHome> = freshHome(),
 ): Promise<HostSession> {
   assertHostBuilt();
-  const home = freshHome();
   prepare?.(home);
   const env = { ...display.env, ...home };
   const port = await freePort();
@@ -137,6 +146,9 @@ export async function startHostSession(
     click: async (element) => {
       await request('POST', `${session}/element/${element}/click`, {});
     },
+    type: async (element, text) => {
+      await request('POST', `${session}/element/${element}/value`, { text });
+    },
     doubleClick: async (element) => {
       const origin = { [ELEMENT]: element };
       await request('POST', `${session}/actions`, {
@@ -156,6 +168,11 @@ export async function startHostSession(
         ],
       });
     },
+    press: async (...keys) => {
+      await request('POST', `${session}/actions`, {
+        actions: [{ type: 'key', id: 'keyboard', actions: keys.flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]) }],
+      });
+    },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
     url: () => request('GET', `${session}/url`),
     navigate: async (url) => {
@@ -165,6 +182,7 @@ export async function startHostSession(
     switchTo: async (handle) => {
       await request('POST', `${session}/window`, { handle });
     },
+    running: () => hostProcesses(driver.pid!).length > 0,
     end: async () => {
       const hosts = hostProcesses(driver.pid!);
       await request('DELETE', session).catch(() => undefined);

@@ -1,7 +1,8 @@
 /** The tool rail: tools in the user's order, arranged by menu, keys and drag. */
 import { signal } from '@preact/signals';
-import { useRef } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import { useEffect, useRef } from 'preact/hooks';
+import type { VaultSession } from '../../vault';
+import { pageTheme } from '../theme';
 import { IS_APPLE } from '../keys/combo';
 import { contextMenuKey } from '../keys/dispatcher';
 import { openMenu } from '../overlays/menu';
@@ -9,7 +10,7 @@ import { Icon } from '../ui/Icon';
 import { useTooltip } from '../ui/tooltip';
 import { pref, setPref } from '../workspace/data';
 import {
-  announce, choosePanel, paletteOpener, focusMode, newContact, showSettings, sidebarPanel, sidebarVisible, toggleSidebar,
+  announce, choosePanel, focusTargets, paletteOpener, focusMode, newContact, showSettings, sidebarPanel, sidebarVisible, toggleSidebar,
 } from '../workspace/store';
 import { areaOf, DEFAULT_RAIL, moveTo, moveWithin, otherArea, readRailOrder, type Area, type RailId, type RailOrder } from './order';
 import { railDrag, startRailDrag } from './railDrag';
@@ -37,15 +38,15 @@ function store(order: RailOrder, tool: RailTool): void {
   railOrder.value = order;
   setPref('notes.rail', order);
   announce(`${tool.label} moved to the ${areaOf(order, tool.id)} area`);
-  requestAnimationFrame(() => document.querySelector<HTMLElement>(`[data-rail-tool="${tool.id}"]`)?.focus());
+  focusTargets.request(`rail:${tool.id}`);
 }
 
 /** The accessible form of a shortcut ("Control+Shift+E"; Meta for ⌘ on Apple systems). */
 const modKeys = (rest: string) => `${IS_APPLE ? 'Meta' : 'Control'}+${rest}`;
 
-export function railTools(vault: VaultController | undefined): RailTool[] {
+export function railTools(vault: VaultSession | undefined): RailTool[] {
   const panel = (id: 'files' | 'recent' | 'bookmarks') => sidebarVisible.value && sidebarPanel.value === id;
-  const dark = vault?.theme.value === 'dark';
+  const dark = pageTheme.theme.value === 'dark';
   const busy = vault?.busy.value ?? false;
   const prot = vault?.protected.value ?? false;
   return [
@@ -71,7 +72,7 @@ export function railTools(vault: VaultController | undefined): RailTool[] {
       icon: dark ? 'sun' : 'moon',
       hint: dark ? 'Use light theme' : 'Use dark theme',
       pressed: dark,
-      run: () => vault?.toggleTheme(),
+      run: () => pageTheme.toggle(),
     },
     { id: 'settings', label: 'Settings', icon: 'cog', keys: modKeys(','), disabled: busy, run: () => void showSettings() },
     {
@@ -88,6 +89,11 @@ export function railTools(vault: VaultController | undefined): RailTool[] {
 
 function ToolButton({ tool, order, exists }: { tool: RailTool; order: RailOrder; exists: (id: RailId) => boolean }) {
   const ref = useTooltip<HTMLButtonElement>(tool.hint ?? tool.label);
+  useEffect(() => {
+    const register = focusTargets.ref(`rail:${tool.id}`);
+    register(ref.current);
+    return () => register(null);
+  }, [tool.id]);
   const arrange = (next: RailOrder | undefined) => next && store(next, tool);
   const menu = (at: { x: number; y: number }) => {
     if (tool.id === 'lock') return;
@@ -161,7 +167,7 @@ function AreaGroup({ area, label, tools, order }: { area: Area; label: string; t
   );
 }
 
-export function Rail({ vault }: { vault: VaultController | undefined }) {
+export function Rail({ vault }: { vault: VaultSession | undefined }) {
   const tools = new Map(railTools(vault).map((t) => [t.id, t]));
   const order = railOrder.value;
   const hidden = focusMode.value;

@@ -8,7 +8,7 @@ import { lazyView } from '../ui/lazy';
 import { noteBySlug, noteOf, objectsOf, state } from './data';
 import { LibraryFallback, NoteFallback, RecordFallback } from './Fallbacks';
 import { NewTabPage } from './NewTabPage';
-import { tabs } from './store';
+import { focusTargets, tabs } from './store';
 import { TabStrip } from './TabStrip';
 import { isEmptyTab, shownIn } from './tabs';
 
@@ -66,9 +66,17 @@ function SideContent({ pane }: { pane: number }) {
   return note ? <NoteFallback note={note} /> : <p class="empty-note">This contact is no longer available.</p>;
 }
 
-export function Pane({ pane, last, width }: { pane: number; last: boolean; width?: number | undefined }) {
+/** A side pane's width, or pane 1's least width while it shares the row with them. */
+export type PaneWidth = number | { min: number } | undefined;
+
+export function Pane({ pane, last, width }: { pane: number; last: boolean; width?: PaneWidth }) {
   const active = tabs.value.active === pane;
-  const style = useMemo(() => (width ? { width: `${width}px`, flex: 'none' } : undefined), [width]);
+  const fixed = typeof width === 'number' ? width : undefined;
+  const least = typeof width === 'object' ? width.min : undefined;
+  const style = useMemo(
+    () => (fixed ? { width: `${fixed}px`, flex: 'none' } : least ? { minWidth: `${least}px` } : undefined),
+    [fixed, least],
+  );
   return (
     <section
       class={active ? 'pane active' : 'pane'}
@@ -80,7 +88,7 @@ export function Pane({ pane, last, width }: { pane: number; last: boolean; width
       }}
     >
       <TabStrip pane={pane} last={last} />
-      <div class="pane-body" tabIndex={-1} data-scroll-key={`pane-${pane + 1}`}>
+      <div ref={focusTargets.ref(`pane:${pane}`)} class="pane-body" tabIndex={-1} data-scroll-key={`pane-${pane + 1}`}>
         {pane === 0 ? <Pane1Content /> : <SideContent pane={pane} />}
       </div>
     </section>

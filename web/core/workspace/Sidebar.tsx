@@ -4,13 +4,14 @@ import { useState } from 'preact/hooks';
 import { noteViews } from '../../data/model/views';
 import { compareText } from '../../data/clock';
 import { memo } from '../../data/memo';
+import { routes } from '../../data/model/routes';
 import type { NoteView, WorkspaceState } from '../../data/types';
 import { Icon } from '../ui/Icon';
 import { windowWidth, phone } from './layout';
 import { noteOf, pref, state } from './data';
 import { sizeOf } from './regions';
 import { Separator } from './Separator';
-import { openNote, phoneSidebarOpen, sidebarPanel, tabs, type Panel } from './store';
+import { focusTargets, openNote, phoneSidebarOpen, sidebarPanel, tabs, type Panel } from './store';
 
 /** Panels a feature installs; without one the sidebar lists contacts by itself. */
 export const sidebarPanels = new Map<Panel, ComponentType<{ filter: string }>>();
@@ -45,7 +46,8 @@ function FallbackList({ panel, filter }: { panel: Panel; filter: string }) {
       {notes.map((note) => (
         <li key={note.id}>
           <a
-            href={`#/notes/${encodeURIComponent(note.slug)}`}
+            ref={focusTargets.ref(`row:${note.id}`)}
+            href={routes.note(note.slug)}
             class={note.id === shown ? 'sidebar-row current' : 'sidebar-row'}
             aria-current={note.id === shown ? 'page' : undefined}
             onClick={(e) => {
@@ -79,6 +81,7 @@ export function Sidebar() {
         <div class="sidebar-search">
           <Icon name="search" size={14} />
           <input
+            ref={focusTargets.ref('sidebar-search')}
             type="search"
             aria-label={`Search ${TITLES[panel].toLowerCase()}`}
             placeholder="Search…"

@@ -1,4 +1,5 @@
 /** One pane's tab strip: the tabs, New tab, the details toggle and the pane's actions. */
+import { useComputed } from '@preact/signals';
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { contextMenuKey } from '../keys/dispatcher';
 import { router } from '../router';
@@ -6,7 +7,7 @@ import { Icon } from '../ui/Icon';
 import { useTooltip } from '../ui/tooltip';
 import { dragRegionDown } from './desktop';
 import { narrow } from './layout';
-import { closePaneAt, closeTab, detailsOpen, newTab, reorder, selectTab, tabLabel, tabs } from './store';
+import { closePaneAt, closeTab, detailsOpen, focusTargets, newTab, reorder, selectTab, tabLabel, tabs } from './store';
 import { openNoteMenu, openPaneMenu, openTabMenu, windowBound } from './tabMenus';
 import { pressTab } from './tabDrag';
 import { groups, isEmptyTab } from './tabs';
@@ -44,7 +45,8 @@ function IconButton(props: {
 }
 
 function Tab({ id, pane, selected, pinned, index, count, width }: { id: string; pane: number; selected: boolean; pinned: boolean; index: number; count: number; width: number }) {
-  const label = tabLabel(id);
+  // Its own computed: the tab follows a rename without the whole strip drawing again.
+  const label = useComputed(() => tabLabel(id)).value;
   const onKey = (event: KeyboardEvent) => {
     if (contextMenuKey(event)) return;
     const strip = (event.currentTarget as HTMLElement).parentElement;
@@ -79,6 +81,7 @@ function Tab({ id, pane, selected, pinned, index, count, width }: { id: string; 
   };
   return (
     <div
+      ref={focusTargets.ref(`tab:${id}`)}
       role="tab"
       class={`tab${selected ? ' selected' : ''}${pinned ? ' pinned' : ''}${isEmptyTab(id) ? ' empty' : ''}`}
       data-tab-id={id}

@@ -1,26 +1,29 @@
 // @vitest-environment happy-dom
-import { render } from 'preact';
+import { options, render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildState } from '../../data/state/workspace';
 import { setState } from '../../data/state/app';
 import { smallDocument, contact } from '../../data/state/fixtures';
 import { router } from '../router';
-import { addContactPane, paletteOpener, ready, tabs, whenReady } from './store';
+import { addContactPane, closeTabs, paletteOpener, ready, tabs, whenReady } from './store';
 import { emptyModel } from './tabs';
 import { Workspace } from './Workspace';
 
 let host: HTMLElement;
 const settle = () => act(() => new Promise((done) => setTimeout(done, 60)));
 
-function load(extra = 0) {
+function load(extra = 0, title = 'Ana Novak') {
   const document = smallDocument();
-  const recs = [...document.recs, ...Array.from({ length: extra }, (_, i) => contact(`note:x${i}`, { title: `Extra ${i}` }))];
+  const recs = [
+    ...document.recs.map((rec) => (rec.id === 'note:1' ? contact('note:1', { title }) : rec)),
+    ...Array.from({ length: extra }, (_, i) => contact(`note:x${i}`, { title: `Extra ${i}` })),
+  ];
   setState(buildState(recs, document.bodies, 1 + extra));
 }
 
 beforeEach(async () => {
-  history.replaceState(null, '', '#/notes/1');
+  history.replaceState(null, '', '#/notes/1?view=pane');
   router.hash.value = location.hash;
   tabs.value = emptyModel();
   load();
@@ -43,6 +46,25 @@ describe('the workspace', () => {
     expect(tabTitles()).toEqual(['Ana Novak']);
   });
 
+  it('a contact shown beside the library gets no tab of its own; shown alone it gets one', async () => {
+    await act(() => router.go('#/notes?library=all'));
+    await act(() => void (tabs.value = emptyModel()));
+    await act(() => router.go('#/notes/1'));
+    await settle();
+    expect(tabs.value.pane1Note).toBe('note:1');
+    expect(tabTitles()).toEqual([]);
+    await act(() => router.go('#/notes/1?view=pane'));
+    await settle();
+    expect(tabTitles()).toEqual(['Ana Novak']);
+  });
+
+  it('a tab follows its contact\'s rename at once', async () => {
+    await act(() => load(0, 'Ana Kovač'));
+    await settle();
+    expect(tabTitles()).toEqual(['Ana Kovač']);
+    expect(host.querySelector('[role=tab]')?.getAttribute('title')).toBe('Ana Kovač');
+  });
+
   it('an empty tab in pane 1 stays when the workspace state changes', async () => {
     await act(() => (host.querySelector('[aria-label="New tab"]') as HTMLButtonElement).click());
     await vi.waitFor(() => expect(host.querySelector('h1')?.textContent).toBe('New tab'));
@@ -59,6 +81,31 @@ describe('the workspace', () => {
     await settle();
     expect(tabs.value.override1).toBeUndefined();
     expect(tabs.value.pane1Note).toBe('note:1');
+  });
+});
+
+describe('a crowded strip', () => {
+  it('"Close all unpinned tabs" of 222 tabs draws the strip once and no closed tab again', async () => {
+    await act(() => load(222));
+    await act(() => void (tabs.value = { ...tabs.value, open: ['note:1', ...Array.from({ length: 222 }, (_, i) => `note:x${i}`)] }));
+    await settle();
+    const drawn = new Map<unknown, number>();
+    const previous = options.diffed;
+    options.diffed = (vnode) => {
+      drawn.set(vnode.type, (drawn.get(vnode.type) ?? 0) + 1);
+      previous?.(vnode);
+    };
+    try {
+      await act(() => closeTabs(0, 'unpinned'));
+      await settle();
+    } finally {
+      options.diffed = previous;
+    }
+    const byName = (name: string) => [...drawn].filter(([type]) => typeof type === 'function' && type.name === name).reduce((n, [, count]) => n + count, 0);
+    expect(byName('TabStrip')).toBe(1);
+    // Only the new empty tab that takes their place is drawn.
+    expect(byName('Tab')).toBe(1);
+    expect(tabTitles()).toEqual(['New tab']);
   });
 });
 

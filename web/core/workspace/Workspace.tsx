@@ -1,8 +1,9 @@
 /** The workspace shell of an unlocked window. */
-import { computed, effect } from '@preact/signals';
+import { computed, effect, signal, type ReadonlySignal } from '@preact/signals';
 import { Fragment } from 'preact';
-import { useEffect } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import { useEffect, useRef } from 'preact/hooks';
+import type { VaultSession } from '../../vault';
+import { routes } from '../../data/model/routes';
 import { redo, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import { bindKey, startKeys } from '../keys/dispatcher';
@@ -19,17 +20,18 @@ import { errorToast } from '../overlays/toasts';
 import { handTitlebar } from './desktop';
 import { Details } from './Details';
 import { cycleRegion } from './focusRegions';
-import { narrow, phone, watchLayout, windowWidth } from './layout';
+import { narrow, phone, watchLayout, watchWidth, windowWidth } from './layout';
 import { Pane } from './Pane';
 import { routeNote } from './Pane';
+import { PANE_MIN, sidePaneWidth } from './paneWidths';
 import { loadSizes, sizeOf } from './regions';
 import { handleShortcut } from './shortcuts';
 import { Separator } from './Separator';
 import { Sidebar } from './Sidebar';
 import { paneMenuExtras } from './tabMenus';
 import {
-  allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, flushed, focusMode, focusPane, followRoute, helpOpen,
-  LIBRARY, newContact, newTab, paletteOpener, phoneSidebarOpen, ready, restorePins, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
+  allContacts, announcement, choosePanel, closeSettings, closeTab, cycleTab, detailsOpen, focusMode, focusPane, focusTargets, followRoute, helpOpen,
+  newContact, newTab, paletteOpener, paneRowWidth, phoneSidebarOpen, ready, restorePins, roomForPanes, setFocusMode, settingsOpen, showSettings, sidebarVisible, sidebarWanted, tabs,
   toggleSidebar, toggleSplit, workspaceError,
 } from './store';
 import { TabDragLayer } from './tabDrag';
@@ -39,22 +41,22 @@ import { shownIn, isEmptyTab } from './tabs';
 const parentLocation = computed<string | undefined>(() => {
   const loc = router.loc.value;
   const model = tabs.value;
-  if (model.override1 && isEmptyTab(model.override1)) return LIBRARY;
+  if (model.override1 && isEmptyTab(model.override1)) return routes.library();
   if (loc.query.get('library') === 'all') return undefined;
   const note = model.pane1Note ? noteOf(state.value, model.pane1Note) : null;
   if (note) {
     const folder = state.value.recs.get(note.folder);
     if (folder && !folder.archived) return routeOf(state.value, folder.id);
-    return LIBRARY;
+    return routes.library();
   }
   const { route } = loc;
   if (route.kind === 'page' && route.page === 'notes' && route.params.folder) {
     const folder = state.value.recs.get(`folder:${route.params.folder}`);
     const parent = folder && typeof folder.parent === 'string' ? state.value.recs.get(folder.parent) : undefined;
     if (parent && !parent.archived) return routeOf(state.value, parent.id);
-    return LIBRARY;
+    return routes.library();
   }
-  return isNotesRoute(route) ? undefined : LIBRARY;
+  return isNotesRoute(route) ? undefined : routes.library();
 });
 
 const canGoBack = computed(() => settingsOpen.value || parentLocation.value !== undefined);
@@ -76,7 +78,7 @@ async function titlebarBack(): Promise<void> {
   }
 }
 
-function start(): () => void {
+function start(inert: ReadonlySignal<boolean>): () => void {
   const stops: (() => void)[] = [];
   document.documentElement.setAttribute('data-kesto-note-workspace', '');
   loadPrefs();
@@ -88,7 +90,7 @@ function start(): () => void {
   // Adopt the history entry first, so that its index survives the replacement below.
   stops.push(router.start());
   const hash = location.hash;
-  if (hash === '' || hash === '#' || hash === '#/' || hash === '#/inbox') router.go('#/notes', { replace: true });
+  if (hash === '' || hash === '#' || hash === '#/' || hash === routes.home()) router.go(routes.notes(), { replace: true });
 
   // A main window opening on the bare notes page goes to its first open tab.
   const loc = router.loc.peek();
@@ -119,7 +121,7 @@ function start(): () => void {
   stops.push(
     effect(() => {
       router.today.value = appState.today.value;
-      router.phone.value = phone.value;
+      router.phone.value = appState.phone.value;
       const view = pref('calendar.view');
       router.calendarView.value = typeof view === 'string' ? view : undefined;
     }),
@@ -130,7 +132,7 @@ function start(): () => void {
     effect(() => {
       const { route } = router.loc.value;
       if (route.kind === 'redirect') queueMicrotask(() => router.go(route.to, { replace: true }));
-      else if (route.kind === 'page' && route.page === 'inbox') queueMicrotask(() => router.go('#/notes', { replace: true }));
+      else if (route.kind === 'page' && route.page === 'inbox') queueMicrotask(() => router.go(routes.notes(), { replace: true }));
       else if (route.kind === 'settings') queueMicrotask(() => void showSettings());
     }),
   );
@@ -150,9 +152,9 @@ function start(): () => void {
 
   stops.push(
     effect(() => {
-      // Only a different note moves pane 1; an empty tab shown there stays through state changes.
-      const note = routeNote();
-      if (note !== tabs.peek().pane1Note) followRoute(note);
+      // Only a different note moves pane 1 (an empty tab shown there stays through state changes);
+      // a note shown alone in its pane joins the tabs.
+      followRoute(routeNote(), router.loc.value.query.get('view') === 'pane');
     }),
   );
 
@@ -169,7 +171,7 @@ function start(): () => void {
   const onKey = (event: KeyboardEvent) =>
     handleShortcut(event, {
       actions,
-      inert: () => document.querySelector('.vault-workspace[inert]') !== null,
+      inert: () => inert.peek(),
       helpOpen: () => helpOpen.peek(),
       paletteOpen: () => false,
       closePalette: () => undefined,
@@ -237,12 +239,18 @@ const actions: Record<string, () => boolean | void | Promise<unknown>> = {
 };
 
 export interface WorkspaceProps {
-  vault?: VaultController | undefined;
+  vault?: VaultSession | undefined;
   settings?: Omit<SettingsProps, 'vault' | 'onback'>;
+  /** Whether the vault covers the workspace (a dialog, locking): shortcuts then wait. */
+  inert?: ReadonlySignal<boolean>;
 }
 
-export function Workspace({ vault, settings }: WorkspaceProps) {
-  useEffect(start, []);
+const NEVER_INERT = signal(false);
+
+export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspaceProps) {
+  useEffect(() => start(inert), [inert]);
+  const paneRow = useRef<HTMLDivElement>(null);
+  useEffect(() => watchWidth(paneRow.current, paneRowWidth), []);
   useEffect(() => {
     if (!vault) return;
     const lock = () => [{ id: 'lock', label: 'Lock', icon: 'lock', run: () => void vault.lockOrProtect() }];
@@ -252,35 +260,37 @@ export function Workspace({ vault, settings }: WorkspaceProps) {
   const model = tabs.value;
   const width = windowWidth.value;
   const tree = sidebarVisible.value;
-  const treeWidth = tree && !phone.value ? sizeOf('tree', width).width : 0;
-  const sheet = sizeOf('sheet', width).width;
-  const sideWidth = Math.min(sheet, Math.max(300, width - (focusMode.value ? 0 : treeWidth) - 320));
   const paneCount = 1 + model.side.length;
+  const sideWidth = sidePaneWidth(roomForPanes.value, sizeOf('sheet', width).width, paneCount - 1);
+  const covered = settingsOpen.value;
   return (
     <div class={`workspace${focusMode.value ? ' focus-mode' : ''}${phone.value ? ' phone' : ''}${narrow.value ? ' narrow' : ''}`}>
-      <Rail vault={vault} />
-      {tree && <Sidebar />}
-      {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
-      <div id="main" class="panes" tabIndex={-1}>
-        {workspaceError.value && (
-          <p class="workspace-error" role="alert">
-            {workspaceError.value}
-            <button type="button" class="icon-button" aria-label="Dismiss" onClick={() => (workspaceError.value = '')}>
-              ×
-            </button>
-          </p>
-        )}
-        <div class="pane-row">
-          {Array.from({ length: paneCount }, (_, pane) => (
-            <Fragment key={pane}>
-              {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
-              <Pane pane={pane} last={pane === paneCount - 1} width={pane > 0 && !narrow.value ? sideWidth : undefined} />
-            </Fragment>
-          ))}
+      {/* Behind a full page the workspace takes no focus and no pointer. */}
+      <div class="workspace-behind" inert={covered}>
+        <Rail vault={vault} />
+        {tree && <Sidebar />}
+        {phone.value && tree && <button type="button" class="sidebar-backdrop" aria-label="Close sidebar" onClick={() => (phoneSidebarOpen.value = false)} />}
+        <div id="main" ref={focusTargets.ref('main')} class="panes" tabIndex={-1}>
+          {workspaceError.value && (
+            <p class="workspace-error" role="alert">
+              {workspaceError.value}
+              <button type="button" class="icon-button" aria-label="Dismiss" onClick={() => (workspaceError.value = '')}>
+                ×
+              </button>
+            </p>
+          )}
+          <div class="pane-row" ref={paneRow}>
+            {Array.from({ length: paneCount }, (_, pane) => (
+              <Fragment key={pane}>
+                {pane === 1 && !narrow.value && <Separator region="sheet" label="Contact pane width" side="left" />}
+                <Pane pane={pane} last={pane === paneCount - 1} width={narrow.value ? undefined : pane > 0 ? sideWidth : { min: PANE_MIN }} />
+              </Fragment>
+            ))}
+          </div>
         </div>
+        {detailsOpen.value && <Details />}
       </div>
-      {detailsOpen.value && <Details />}
-      {settingsOpen.value && <SettingsPage vault={vault} onback={closeSettings} {...settings} />}
+      {covered && <SettingsPage vault={vault} onback={closeSettings} {...settings} />}
       <SheetLayer />
       <FloatingLayers />
       {helpOpen.value && <HelpDialog onClose={() => (helpOpen.value = false)} />}

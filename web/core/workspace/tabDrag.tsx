@@ -5,7 +5,8 @@
 import { signal } from '@preact/signals';
 import { narrow } from './layout';
 import { tabs, moveTab, reorder, announce } from './store';
-import { groups, MAX_PANES, type MoveTarget } from './tabs';
+import { MAX_PANES, PANE_LIMIT } from './paneLimit';
+import { groups, type MoveTarget } from './tabs';
 import { inDesktopHost, openNoteWindow } from './desktop';
 import { toWindow } from './tabMenus';
 
@@ -108,7 +109,7 @@ function plan(id: string, fromPane: number, x: number, y: number): { plan: Plan;
   if (edge && y >= r.top) {
     if (pane === fromPane && own.ids.length === 1) return { plan: { kind: 'none' }, feedback: { caption: 'Open another tab to split this pane' } };
     const wouldBe = list.filter((g, i) => i !== fromPane || g.ids.length > 1).length + 1;
-    if (wouldBe > MAX_PANES) return { plan: { kind: 'none' }, feedback: { caption: 'Up to three panes · Drop in another pane to join' } };
+    if (wouldBe > MAX_PANES) return { plan: { kind: 'none' }, feedback: { caption: PANE_LIMIT.dragCaption } };
     const half = vertical
       ? { left: r.left, width: r.width, height: r.height / 2, top: edge === 'before' ? r.top : r.top + r.height / 2 }
       : { top: r.top, height: r.height, width: r.width / 2, left: edge === 'before' ? r.left : r.left + r.width / 2 };

@@ -2,10 +2,11 @@
 import { signal } from '@preact/signals';
 import { openMenu, type MenuItem } from '../overlays/menu';
 import { errorToast } from '../overlays/toasts';
-import { groups, isEmptyTab, MAX_PANES } from './tabs';
+import { PANE_LIMIT, roomForPane } from './paneLimit';
+import { groups, isEmptyTab } from './tabs';
 import {
-  addContactPane, allContacts, choosePanel, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
-  openNewPane, setFocusMode, showSettings, tabs, togglePin,
+  addContactPane, allContacts, detailsOpen, closeOtherPanesOf, closePaneAt, closeTab, closeTabs, focusMode, helpOpen, moveTab, newContact, newTab,
+  openNewPane, revealInTree, setFocusMode, showSettings, tabs, togglePin,
 } from './store';
 import { openNoteWindow } from './desktop';
 
@@ -46,20 +47,20 @@ export function tabMenuItems(pane: number, id: string): MenuItem[] {
   items.push({
     id: 'move-new',
     label: 'Move to new pane',
-    disabled: count >= MAX_PANES || few,
-    hint: count >= MAX_PANES ? 'Up to three panes are open.' : few ? 'Open another tab first.' : undefined,
+    disabled: !roomForPane(count) || few,
+    hint: !roomForPane(count) ? PANE_LIMIT.openNewPane : few ? 'Open another tab first.' : undefined,
     run: () => void moveTab(id, { pane: count - 1, kind: 'split', edge: 'after' }),
   });
   if (!isEmptyTab(id)) {
     const pinned = model.pinned.includes(id);
     items.push({ id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(id) });
     const visible = [model.pane1Note, ...model.side.map((p) => p.shown)].includes(id);
-    const full = count >= MAX_PANES;
+    const full = !roomForPane(count);
     items.push({
       id: 'side',
       label: 'Open in side pane',
       disabled: visible || full,
-      hint: visible ? 'Already visible in a pane.' : full ? 'Three panes are already open.' : undefined,
+      hint: visible ? 'Already visible in a pane.' : full ? PANE_LIMIT.hint : undefined,
       run: () => void addContactPane(id),
     });
     if (openNoteWindow) {
@@ -88,8 +89,8 @@ export function paneMenuItems(pane: number): MenuItem[] {
     {
       id: 'new-pane',
       label: 'Open new pane',
-      disabled: count >= MAX_PANES,
-      hint: count >= MAX_PANES ? 'Up to three panes are open.' : undefined,
+      disabled: !roomForPane(count),
+      hint: roomForPane(count) ? undefined : PANE_LIMIT.openNewPane,
       run: () => void openNewPane(),
     },
   ];
@@ -135,7 +136,9 @@ export function paneMenuItems(pane: number): MenuItem[] {
   items.push({ id: 'help', label: 'Keyboard shortcuts', kbd: 'f1', icon: 'keyboard', run: () => (helpOpen.value = true) });
   items.push({ id: 'all', label: 'All contacts', kbd: 'mod+alt+a', run: allContacts });
   items.push({ id: 'settings', label: 'Settings', icon: 'cog', kbd: 'mod+comma', run: () => void showSettings() });
-  for (const extra of paneMenuExtras) items.push(...extra());
+  // A page action the menu already offers under the same id (the overview's "New contact") is not listed twice.
+  const offered = new Set(items.map((item) => item.id));
+  for (const extra of paneMenuExtras) items.push(...extra().filter((item) => !item.id || !offered.has(item.id)));
   return items;
 }
 
@@ -150,7 +153,7 @@ export function openPaneMenu(anchor: HTMLElement, pane: number): void {
 export function noteMenuItems(note: string): MenuItem[] {
   const model = tabs.peek();
   const pinned = model.pinned.includes(note);
-  const full = model.side.length >= MAX_PANES - 1;
+  const full = !roomForPane(1 + model.side.length);
   const items: MenuItem[] = [
     { id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(note) },
     { separator: true },
@@ -158,13 +161,13 @@ export function noteMenuItems(note: string): MenuItem[] {
       id: 'add-pane',
       label: 'Add contact pane',
       disabled: full,
-      hint: full ? 'Three panes are already open.' : undefined,
+      hint: full ? PANE_LIMIT.hint : undefined,
       run: () => void addContactPane(),
     },
   ];
   if (openNoteWindow) items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(note, false) });
   items.push({ id: 'details', label: 'Contact details', icon: 'details', kbd: 'mod+alt+backslash', run: () => (detailsOpen.value = true) });
-  items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => choosePanel('files') });
+  items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => revealInTree(note) });
   const extras = paneMenuExtras.flatMap((extra) => extra()).filter((item) => item.id !== 'lock');
   if (extras.length > 0) items.push({ separator: true }, ...extras);
   return items;

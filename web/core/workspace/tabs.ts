@@ -3,8 +3,9 @@
  * Every operation returns the new model and what pane 1 should show, or the message of its refusal.
  */
 
+import { MAX_PANES, PANE_LIMIT, roomForPane } from './paneLimit';
+
 export const EMPTY_TAB = /^note:empty-[a-f0-9-]{36}$/;
-export const MAX_PANES = 3;
 
 export const isEmptyTab = (id: string) => EMPTY_TAB.test(id);
 
@@ -86,8 +87,11 @@ export function applyGroups(model: TabsModel, list: Group[], selected: number, k
   return { model: next, pane1, focus: shownIn(next, focusPane) };
 }
 
-/** Pane 1's route now shows this note: it leaves the side panes and joins the open tabs. */
-export function showInPane1(model: TabsModel, note: string | undefined): TabsModel {
+/**
+ * Pane 1's route now shows this note: it leaves the side panes, and joins the open tabs when it is
+ * shown in its pane (`ownTab`); beside the contact library it shows in the details sidebar and needs none.
+ */
+export function showInPane1(model: TabsModel, note: string | undefined, ownTab = true): TabsModel {
   if (!note) return { ...model, pane1Note: undefined, override1: undefined };
   const side: SidePane[] = [];
   for (const pane of model.side) {
@@ -100,7 +104,7 @@ export function showInPane1(model: TabsModel, note: string | undefined): TabsMod
     if (ids.length === 0) continue;
     side.push({ ids, shown: pane.shown === note ? ids[Math.min(at, ids.length - 1)]! : pane.shown });
   }
-  const open = model.open.includes(note) ? model.open : [...model.open, note];
+  const open = model.open.includes(note) || !ownTab ? model.open : [...model.open, note];
   return { ...model, open, side, pane1Note: note, override1: undefined, active: Math.min(model.active, side.length) };
 }
 
@@ -185,7 +189,7 @@ export function moveTab(model: TabsModel, id: string, target: MoveTarget): Resul
   }
   // Pane 1 is the first group; when it empties, the next pane takes its place.
   const nonEmpty = list.filter((g) => g.ids.length > 0);
-  if (nonEmpty.length > MAX_PANES) return { error: 'Up to three note panes can be open.' };
+  if (nonEmpty.length > MAX_PANES) return { error: PANE_LIMIT.moveTab };
   const removedBefore = list.slice(0, selected).filter((g) => g.ids.length === 0).length;
   return { ...applyGroups(model, nonEmpty, selected - removedBefore), announce: 'Tab moved.' };
 }
@@ -243,7 +247,7 @@ export function closeOtherPanes(model: TabsModel, pane: number): Result {
 
 /** Opens a side pane showing a note. */
 export function addSidePane(model: TabsModel, note: string): Result {
-  if (model.side.length >= MAX_PANES - 1) return { error: 'Three contact panes are already open.' };
+  if (!roomForPane(1 + model.side.length)) return { error: PANE_LIMIT.addContactPane };
   const list = groups(model);
   for (const group of list) {
     const at = group.ids.indexOf(note);

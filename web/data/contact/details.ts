@@ -1,6 +1,7 @@
 // The nine contact fields of a contact, kept as JSON in one note property.
 
 import { isDay } from '../clock';
+import { isObject, own } from '../objects';
 import { DETAILS_PROPERTY_ID, DETAILS_PROPERTY_NAME } from '../records/properties';
 import type { ContactDetails, NoteProperty, Rec } from '../types';
 
@@ -43,17 +44,14 @@ export function emptyDetails(): ContactDetails {
 
 /** Checks a details object; the result is a fresh copy in field order. */
 export function checkDetails(value: unknown): DetailsResult {
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) {
-    return { ok: false, message: 'Invalid record details' };
-  }
-  const source = value as Record<string, unknown>;
+  if (!isObject(value)) return { ok: false, message: 'Invalid record details' };
   // Own keys only: a "__proto__" key from parsed JSON is an unknown key, not a prototype.
-  for (const key of Object.keys(source)) {
+  for (const key of Object.keys(value)) {
     if (!KEYS.has(key)) return { ok: false, message: 'Unknown record detail' };
   }
   const details = emptyDetails();
   for (const { key, label } of DETAIL_FIELDS) {
-    const field = Object.hasOwn(source, key) ? source[key] : undefined;
+    const field = own(value, key);
     if (typeof field !== 'string' || field.length > MAX_DETAIL_LENGTH) {
       return { ok: false, message: `${label} must be at most ${MAX_DETAIL_LENGTH} characters` };
     }

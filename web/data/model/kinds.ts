@@ -1,6 +1,7 @@
 // The kinds table: labels, icons, home folders and the generic fields of
 // every kind of record. It drives generic property editing.
 
+import { LABEL_COLORS } from '../records/place';
 import type { KindName } from '../types';
 
 export type FieldKind =
@@ -43,7 +44,6 @@ function field(def: FieldSpec): FieldDef {
   return { ...def, label: def.label ?? def.key.charAt(0).toUpperCase() + def.key.slice(1) };
 }
 
-export const LABEL_COLOR_OPTIONS = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange', 'amber', 'green', 'gray'] as const;
 const PAGE_TARGETS = ['item', 'topic', 'person', 'org', 'place', 'project'] as const;
 
 const KINDS: readonly RecordKind[] = [
@@ -106,7 +106,7 @@ const KINDS: readonly RecordKind[] = [
       field({ key: 'sharedMeters', label: 'Shared meters', kind: 'bool' }),
       field({ key: 'utilitiesToTenant', label: 'Utilities to tenant', kind: 'bool' }),
       field({ key: 'monthlyBills', label: 'Expected monthly bills', kind: 'tags' }),
-      field({ key: 'color', label: 'Colour', kind: 'select', options: LABEL_COLOR_OPTIONS }),
+      field({ key: 'color', label: 'Colour', kind: 'select', options: LABEL_COLORS }),
       field({ key: 'tag', kind: 'text', readonly: true }),
     ],
   },
@@ -118,7 +118,7 @@ const KINDS: readonly RecordKind[] = [
       field({ key: 'status', kind: 'select', options: ['Active', 'Paused', 'Done'] }),
       field({ key: 'repo', kind: 'url', placeholder: 'Add repo URL or path…' }),
       field({ key: 'rate', label: 'Hourly rate', kind: 'money', unit: '/ h', placeholder: 'Add rate…' }),
-      field({ key: 'color', label: 'Colour', kind: 'select', options: LABEL_COLOR_OPTIONS }),
+      field({ key: 'color', label: 'Colour', kind: 'select', options: LABEL_COLORS }),
       field({ key: 'tag', kind: 'text', readonly: true }),
     ],
   },
@@ -157,7 +157,10 @@ const KINDS: readonly RecordKind[] = [
 
 const BY_TYPE: ReadonlyMap<string, RecordKind> = new Map(KINDS.map((entry) => [entry.type, entry]));
 
-/** Every entry of the kinds table, in its fixed order. */
+/**
+ * Every entry of the kinds table, in its fixed order. Kept for the record pages'
+ * generic property editor and the page-creation menu, which read it next.
+ */
 export function recordKinds(): readonly RecordKind[] {
   return KINDS;
 }

@@ -4,7 +4,7 @@
 import { memo } from '../memo';
 import type { Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { isObject, own } from '../records/validate';
+import { isObject, own } from '../objects';
 import { isStoredPageType } from './kinds';
 import { relationsFrom } from './relations';
 import { normalise } from './text';

@@ -2,8 +2,9 @@
 
 import type { Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { own } from '../records/validate';
+import { own } from '../objects';
 import { idRest } from './ids';
+import { routes } from './routes';
 import { todoView } from './views';
 import { bodySlug } from './workspace';
 
@@ -39,34 +40,30 @@ export function shortName(rec: Rec | null | undefined): string {
   return full;
 }
 
-const piece = encodeURIComponent;
-
-/** The hash route that opens a record; "#/inbox" for nothing. */
+/** The hash route that opens a record; the home address for nothing. */
 export function route(rec: Rec | null | undefined, _state?: WorkspaceState): string {
-  if (!rec) return '#/inbox';
+  if (!rec) return routes.home();
   switch (rec.type) {
     case 'item': {
-      if (hasFacet(rec, 'body')) return `#/notes/${piece(bodySlug(rec))}`;
-      if (hasFacet(rec, 'task')) return `#/todos/${piece(idRest(rec.id))}`;
-      if (rec.time && hasFacet(rec, 'time')) {
-        return `#/calendar/day/${piece(rec.time.start.slice(0, 10))}?sheet=event/${piece(idRest(rec.id))}`;
-      }
-      return '#/inbox';
+      if (hasFacet(rec, 'body')) return routes.note(bodySlug(rec));
+      if (hasFacet(rec, 'task')) return routes.todo(idRest(rec.id));
+      if (rec.time && hasFacet(rec, 'time')) return routes.event(rec.time.start.slice(0, 10), idRest(rec.id));
+      return routes.home();
     }
     case 'folder':
-      return `#/${piece(rec.tree)}/f/${piece(idRest(rec.id))}`;
+      return routes.folder(rec.tree, idRest(rec.id));
     case 'settings':
-      return '#/settings';
+      return routes.settings();
     case 'person':
     case 'org':
-      return `#/rovivi/${piece(rec.slug)}`;
+      return routes.person(rec.slug);
     case 'project':
-      return `#/projects/${piece(rec.slug)}`;
+      return routes.project(rec.slug);
     case 'place':
-      return `#/places/${piece(rec.slug)}`;
+      return routes.place(rec.slug);
     case 'topic':
-      return `#/wiki/${piece(rec.slug)}`;
+      return routes.topic(rec.slug);
     default:
-      return '#/inbox';
+      return routes.home();
   }
 }

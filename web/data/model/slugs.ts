@@ -4,7 +4,7 @@
 import { memo } from '../memo';
 import type { LabelColor, Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { own } from '../records/validate';
+import { own } from '../objects';
 import { fnv1a32 } from './hash';
 import { firstWord, slugPart } from './text';
 import { bodySlug, recordsOfType } from './workspace';

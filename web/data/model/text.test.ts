@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalise, slugify } from './text';
+import { foldLetters, normalise, slugify } from './text';
 
 describe('normalise', () => {
   it.each([
@@ -18,6 +18,19 @@ describe('normalise', () => {
   it('is idempotent', () => {
     const once = normalise(' Ğüłßø  Đ ');
     expect(normalise(once)).toBe(once);
+  });
+});
+
+describe('foldLetters', () => {
+  it.each([
+    ['Žužek', 'zuzek'],
+    ['Đurđa Łukasz', 'durda lukasz'],
+    ['Straße', 'strasse'],
+    ['ØRE', 'ore'],
+    ['  Ana \t Novak ', '  ana \t novak '],
+    ['Plays  chess ', 'plays  chess '],
+  ])('%j → %j: the letters of normalise, white space untouched', (input, expected) => {
+    expect(foldLetters(input)).toBe(expected);
   });
 });
 

@@ -6,17 +6,23 @@ const FOLD: Readonly<Record<string, string>> = { đ: 'd', Đ: 'd', ł: 'l', Ł: 
 
 const ASCII = /^[\x00-\x7f]*$/;
 
-/** Accents removed, đ→d, ł→l, ß→ss, ø→o, lower case, white space collapsed and trimmed. */
-export function normalise(text: string): string {
+/**
+ * Accents removed, đ→d, ł→l, ß→ss, ø→o, lower case; white space is left as
+ * it is, for searches where a typed space counts.
+ */
+export function foldLetters(text: string): string {
   // Plain ASCII has nothing to decompose or fold.
-  if (ASCII.test(text)) return text.toLowerCase().replace(/\s+/g, ' ').trim();
+  if (ASCII.test(text)) return text.toLowerCase();
   return text
     .normalize('NFD')
     .replace(/[\u0300-\u036f]/g, '')
     .replace(/[đĐłŁßøØ]/g, (c) => FOLD[c] ?? c)
-    .toLowerCase()
-    .replace(/\s+/g, ' ')
-    .trim();
+    .toLowerCase();
+}
+
+/** Accents removed, đ→d, ł→l, ß→ss, ø→o, lower case, white space collapsed and trimmed. */
+export function normalise(text: string): string {
+  return foldLetters(text).replace(/\s+/g, ' ').trim();
 }
 
 /** The slug of a text without the "untitled" fallback; may be empty. */

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { memo } from '../memo';
+import { seededRandom } from '../testing/random';
 import type { FacetName, Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
 import { event, folder, note, org, person, place, project, stateOf, todo, topic } from './fixtures';
@@ -61,15 +62,6 @@ function childrenSlow(state: WorkspaceState, parentId: string | null): string[] 
 
 // ------------------------------------------------------------ random workspaces
 
-function random(seed: number): () => number {
-  return () => {
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 const WORDS = ['Plan', 'plan', 'Ána', 'Ana', 'Acme', 'Flat', 'Web', 'Ideas', '__proto__', 'constructor'];
 
 function randomRecord(rnd: () => number, n: number, ids: string[]): Rec {
@@ -124,7 +116,7 @@ function expectIndexesMatch(state: WorkspaceState): void {
 
 describe('derived indexes', () => {
   it.each([1, 2, 3, 42, 1234])('equal a from-scratch build over a changing workspace (seed %i)', (seed) => {
-    const rnd = random(seed);
+    const rnd = seededRandom(seed).next;
     let state = stateOf([]);
     for (let step = 0; step < 60; step++) {
       const ids = [...state.recs.keys()];

@@ -1,25 +1,26 @@
 // Files attached to notes, kept Base64-encoded in the notebook resources;
 // a contact's profile photo is one of them under a reserved id.
 
-import { CONTROL_CHARACTER, field, isPlainObject, isResourceId, isText } from './common';
+import { isObject, own } from '../objects';
+import { CONTROL_CHARACTER, isResourceId, isText } from './common';
 
 export const MAX_ATTACHMENTS = 1000;
-export const MAX_ATTACHMENT_SIZE = 8_388_608;
-export const MAX_ATTACHMENTS_TOTAL = 33_554_432;
-export const MAX_BASE64_LENGTH = 11_184_812;
-export const PHOTO_PREFIX = 'photo:';
+const MAX_ATTACHMENT_SIZE = 8_388_608;
+const MAX_ATTACHMENTS_TOTAL = 33_554_432;
+const MAX_BASE64_LENGTH = 11_184_812;
+const PHOTO_PREFIX = 'photo:';
 export const PHOTO_NAME = 'Profile photo.jpg';
 export const PHOTO_DATA_URL_PREFIX = 'data:image/jpeg;base64,';
-export const MAX_PHOTO_VALUE = 700_000;
+const MAX_PHOTO_VALUE = 700_000;
 
-export const INVALID_ATTACHMENT = 'Invalid attachment (maximum 8 MiB per file)';
-export const DUPLICATE_ATTACHMENT = 'Duplicate attachment';
-export const ATTACHMENTS_TOO_LARGE = 'Attachments exceed the 32 MiB vault allowance. Remove an attachment first.';
-export const INVALID_PHOTO = 'Invalid profile photo';
-export const INVALID_DRAWING = 'Invalid drawing';
-export const INVALID_STROKE = 'Invalid stroke';
-export const INVALID_POINT = 'Invalid drawing point';
-export const DRAWING_TOO_DETAILED = 'Drawing is too detailed';
+const INVALID_ATTACHMENT = 'Invalid attachment (maximum 8 MiB per file)';
+const DUPLICATE_ATTACHMENT = 'Duplicate attachment';
+const ATTACHMENTS_TOO_LARGE = 'Attachments exceed the 32 MiB vault allowance. Remove an attachment first.';
+const INVALID_PHOTO = 'Invalid profile photo';
+const INVALID_DRAWING = 'Invalid drawing';
+const INVALID_STROKE = 'Invalid stroke';
+const INVALID_POINT = 'Invalid drawing point';
+const DRAWING_TOO_DETAILED = 'Drawing is too detailed';
 
 const MAX_STROKES = 2000;
 const MAX_POINTS = 100_000;
@@ -78,18 +79,18 @@ function checkInk(ink: unknown, mime: unknown): string | null {
   if (mime !== 'image/png' || !Array.isArray(ink) || ink.length > MAX_STROKES) return INVALID_DRAWING;
   let points = 0;
   for (const stroke of ink) {
-    if (!isPlainObject(stroke)) return INVALID_STROKE;
-    const color = field(stroke, 'color');
-    const list = field(stroke, 'points');
-    if (typeof color !== 'string' || !COLOR.test(color) || !inRange(field(stroke, 'width'), 1, 30) || !Array.isArray(list)) {
+    if (!isObject(stroke)) return INVALID_STROKE;
+    const color = own(stroke, 'color');
+    const list = own(stroke, 'points');
+    if (typeof color !== 'string' || !COLOR.test(color) || !inRange(own(stroke, 'width'), 1, 30) || !Array.isArray(list)) {
       return INVALID_STROKE;
     }
     for (const point of list) {
       if (
-        !isPlainObject(point) ||
-        !inRange(field(point, 'x'), 0, 1200) ||
-        !inRange(field(point, 'y'), 0, 800) ||
-        !inRange(field(point, 'p'), 0, 1)
+        !isObject(point) ||
+        !inRange(own(point, 'x'), 0, 1200) ||
+        !inRange(own(point, 'y'), 0, 800) ||
+        !inRange(own(point, 'p'), 0, 1)
       ) {
         return INVALID_POINT;
       }
@@ -102,30 +103,30 @@ function checkInk(ink: unknown, mime: unknown): string | null {
 
 /** The rules of one attachment on its own; returns the message of the first broken one. */
 export function checkAttachment(value: unknown): string | null {
-  if (!isPlainObject(value)) return INVALID_ATTACHMENT;
-  const name = field(value, 'name');
-  const mime = field(value, 'mime');
-  const size = field(value, 'size');
-  const data = field(value, 'data');
+  if (!isObject(value)) return INVALID_ATTACHMENT;
+  const name = own(value, 'name');
+  const mime = own(value, 'mime');
+  const size = own(value, 'size');
+  const data = own(value, 'data');
   if (
-    !isResourceId(field(value, 'id')) ||
-    !isResourceId(field(value, 'note')) ||
+    !isResourceId(own(value, 'id')) ||
+    !isResourceId(own(value, 'note')) ||
     !isText(name, 240) || name.trim() === '' || CONTROL_CHARACTER.test(name) || /[/\\]/.test(name) ||
     !isText(mime, 120) || !MIME.test(mime) ||
-    !isText(field(value, 'added'), 40) ||
+    !isText(own(value, 'added'), 40) ||
     typeof size !== 'number' || !Number.isInteger(size) || size < 1 || size > MAX_ATTACHMENT_SIZE ||
     !isText(data, MAX_BASE64_LENGTH) || base64Size(data) !== size
   ) {
     return INVALID_ATTACHMENT;
   }
-  const ink = field(value, 'ink');
+  const ink = own(value, 'ink');
   if (ink !== undefined) {
     const problem = checkInk(ink, mime);
     if (problem) return problem;
   }
-  const id = field(value, 'id') as string;
+  const id = own(value, 'id') as string;
   if (id.startsWith(PHOTO_PREFIX)) {
-    if (id !== PHOTO_PREFIX + String(field(value, 'note')) || mime !== 'image/jpeg' || !isPhotoValue(PHOTO_DATA_URL_PREFIX + data)) {
+    if (id !== PHOTO_PREFIX + String(own(value, 'note')) || mime !== 'image/jpeg' || !isPhotoValue(PHOTO_DATA_URL_PREFIX + data)) {
       return INVALID_PHOTO;
     }
   }

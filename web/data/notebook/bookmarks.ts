@@ -1,19 +1,20 @@
 // Bookmarks of the notes workspace: one ordered list of nested groups and
 // shortcuts to notes, folders, headings and searches.
 
-import { CONTROL_CHARACTER, field, isPlainObject, isResourceId, isText } from './common';
+import { isObject, own } from '../objects';
+import { CONTROL_CHARACTER, isResourceId, isText } from './common';
 
-export const MAX_BOOKMARKS = 500;
-export const MAX_BOOKMARK_DEPTH = 12;
+const MAX_BOOKMARKS = 500;
+const MAX_BOOKMARK_DEPTH = 12;
 
-export const TOO_MANY_BOOKMARKS = 'Keep up to 500 bookmarks';
-export const INVALID_BOOKMARK = 'Invalid bookmark';
-export const INVALID_BOOKMARK_FIELD = 'Invalid bookmark field';
-export const INVALID_BOOKMARK_TARGET = 'Invalid bookmark target';
-export const INVALID_HEADING_BOOKMARK = 'Invalid heading bookmark';
-export const UNNAMED_GROUP = 'Name the bookmark group';
-export const EMPTY_SEARCH = 'Enter a search before bookmarking it';
-export const BAD_NESTING = 'Bookmark groups cannot contain themselves or exceed 12 levels';
+const TOO_MANY_BOOKMARKS = 'Keep up to 500 bookmarks';
+const INVALID_BOOKMARK = 'Invalid bookmark';
+const INVALID_BOOKMARK_FIELD = 'Invalid bookmark field';
+const INVALID_BOOKMARK_TARGET = 'Invalid bookmark target';
+const INVALID_HEADING_BOOKMARK = 'Invalid heading bookmark';
+const UNNAMED_GROUP = 'Name the bookmark group';
+const EMPTY_SEARCH = 'Enter a search before bookmarking it';
+const BAD_NESTING = 'Bookmark groups cannot contain themselves or exceed 12 levels';
 export const ALREADY_BOOKMARKED = 'Already bookmarked in this group';
 
 export type BookmarkKind = 'group' | 'note' | 'folder' | 'heading' | 'search';
@@ -49,21 +50,21 @@ function optionalBoolean(value: unknown): boolean {
 }
 
 /** The Bookmarked-filter flag of a search bookmark: `bookmarked`, else the older `pinned`. */
-export function searchFilter(bookmark: { bookmarked?: boolean; pinned?: boolean }): boolean {
+function searchFilter(bookmark: { bookmarked?: boolean; pinned?: boolean }): boolean {
   return bookmark.bookmarked ?? bookmark.pinned ?? false;
 }
 
 /** The rules of one bookmark on its own; returns the message of the first broken one. */
-export function checkBookmark(value: unknown): string | null {
-  if (!isPlainObject(value)) return INVALID_BOOKMARK;
-  const kind = field(value, 'kind');
+function checkBookmark(value: unknown): string | null {
+  if (!isObject(value)) return INVALID_BOOKMARK;
+  const kind = own(value, 'kind');
   if (!isKind(kind)) return INVALID_BOOKMARK;
   const allowed = FIELDS[kind];
   if (Object.keys(value).some((key) => !allowed.has(key))) return INVALID_BOOKMARK_FIELD;
-  const parent = field(value, 'parent');
-  const label = field(value, 'label');
+  const parent = own(value, 'parent');
+  const label = own(value, 'label');
   if (
-    !isResourceId(field(value, 'id')) ||
+    !isResourceId(own(value, 'id')) ||
     (parent !== null && !isResourceId(parent)) ||
     !isText(label, 100) ||
     CONTROL_CHARACTER.test(label)
@@ -71,18 +72,18 @@ export function checkBookmark(value: unknown): string | null {
     return INVALID_BOOKMARK;
   }
   if (kind === 'note' || kind === 'folder' || kind === 'heading') {
-    const target = field(value, 'target');
+    const target = own(value, 'target');
     if (typeof target !== 'string' || !TARGET.test(target)) return INVALID_BOOKMARK_TARGET;
   }
   if (kind === 'heading') {
-    const heading = field(value, 'heading');
+    const heading = own(value, 'heading');
     if (typeof heading !== 'string' || heading.length < 1 || heading.length > 500) return INVALID_HEADING_BOOKMARK;
   }
   if (kind === 'group' && label.trim() === '') return UNNAMED_GROUP;
   if (kind === 'search') {
-    const query = field(value, 'query');
-    const pinned = field(value, 'pinned');
-    const bookmarked = field(value, 'bookmarked');
+    const query = own(value, 'query');
+    const pinned = own(value, 'pinned');
+    const bookmarked = own(value, 'bookmarked');
     if ((query !== undefined && !isText(query, 1000)) || !optionalBoolean(pinned) || !optionalBoolean(bookmarked)) {
       return INVALID_BOOKMARK;
     }

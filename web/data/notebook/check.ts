@@ -2,14 +2,14 @@
 // revision history, templates, saved views, bookmarks), checked as a whole
 // before every write and on load.
 
+import { isObject } from '../objects';
 import { checkAttachments, MAX_ATTACHMENTS, type Attachment } from './attachments';
 import { checkBookmarks, type Bookmark } from './bookmarks';
-import { isPlainObject } from './common';
 import { checkHistory, type Revision } from './history';
 import { checkTemplates, MAX_TEMPLATES, type Template } from './templates';
 import { checkViews, MAX_VIEWS, type SavedView } from './views';
 
-export const INVALID_NOTEBOOK = 'Invalid notebook resources';
+const INVALID_NOTEBOOK = 'Invalid notebook resources';
 
 export interface Notebook {
   attachments: Attachment[];
@@ -42,7 +42,7 @@ const LISTS: readonly [key: string, max: number, check: ListCheck][] = [
  * valid. A list that is absent counts as empty.
  */
 export function checkNotebook(value: unknown): string | null {
-  if (!isPlainObject(value)) return INVALID_NOTEBOOK;
+  if (!isObject(value)) return INVALID_NOTEBOOK;
   for (const [key, max, check] of LISTS) {
     if (!Object.hasOwn(value, key) || value[key] === undefined) continue;
     const list = value[key];

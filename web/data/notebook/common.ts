@@ -1,19 +1,10 @@
 // Small shared rules of the notebook resources.
 
 /** Ids of notebook entries: 1–100 letters, digits, ":", "_" or "-". */
-export const RESOURCE_ID = /^[A-Za-z0-9:_-]{1,100}$/;
+const RESOURCE_ID = /^[A-Za-z0-9:_-]{1,100}$/;
 
 // U+0000–U+001F.
 export const CONTROL_CHARACTER = /[\u0000-\u001f]/;
-
-export function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-/** An own field; inherited names such as "constructor" read as absent. */
-export function field(value: Record<string, unknown>, key: string): unknown {
-  return Object.hasOwn(value, key) ? value[key] : undefined;
-}
 
 export function isResourceId(value: unknown): value is string {
   return typeof value === 'string' && RESOURCE_ID.test(value);

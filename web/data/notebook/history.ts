@@ -1,12 +1,13 @@
 // Previous texts of notes, kept so that a replaced text can be restored.
 
-import { field, isPlainObject, isResourceId, isText, utf8Length } from './common';
+import { isObject, own } from '../objects';
+import { isResourceId, isText, utf8Length } from './common';
 
-export const MAX_REVISIONS = 400;
-export const MAX_HISTORY_BYTES = 4_194_304;
+const MAX_REVISIONS = 400;
+const MAX_HISTORY_BYTES = 4_194_304;
 
-export const INVALID_REVISION = 'Invalid revision';
-export const HISTORY_TOO_LARGE = 'History exceeds its allowance';
+const INVALID_REVISION = 'Invalid revision';
+const HISTORY_TOO_LARGE = 'History exceeds its allowance';
 
 export interface Revision {
   id: string;
@@ -17,14 +18,14 @@ export interface Revision {
   [key: string]: unknown;
 }
 
-export function checkRevision(value: unknown): string | null {
+function checkRevision(value: unknown): string | null {
   if (
-    !isPlainObject(value) ||
-    !isResourceId(field(value, 'id')) ||
-    typeof field(value, 'note') !== 'string' ||
-    !isText(field(value, 'title'), 1000) ||
-    !isText(field(value, 'body'), 500_000) ||
-    !isText(field(value, 'at'), 40)
+    !isObject(value) ||
+    !isResourceId(own(value, 'id')) ||
+    typeof own(value, 'note') !== 'string' ||
+    !isText(own(value, 'title'), 1000) ||
+    !isText(own(value, 'body'), 500_000) ||
+    !isText(own(value, 'at'), 40)
   ) {
     return INVALID_REVISION;
   }

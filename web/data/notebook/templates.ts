@@ -1,9 +1,10 @@
 // Named note texts from which new notes start.
 
-import { field, isName, isPlainObject, isResourceId, isText } from './common';
+import { isObject, own } from '../objects';
+import { isName, isResourceId, isText } from './common';
 
 export const MAX_TEMPLATES = 100;
-export const INVALID_TEMPLATE = 'Invalid template';
+const INVALID_TEMPLATE = 'Invalid template';
 
 export interface Template {
   id: string;
@@ -14,10 +15,10 @@ export interface Template {
 
 export function checkTemplate(value: unknown): string | null {
   if (
-    !isPlainObject(value) ||
-    !isResourceId(field(value, 'id')) ||
-    !isName(field(value, 'name'), 100) ||
-    !isText(field(value, 'body'), 500_000)
+    !isObject(value) ||
+    !isResourceId(own(value, 'id')) ||
+    !isName(own(value, 'name'), 100) ||
+    !isText(own(value, 'body'), 500_000)
   ) {
     return INVALID_TEMPLATE;
   }

@@ -1,11 +1,12 @@
 // Saved searches of the notes sidebar. Nothing creates them in this edition;
 // stored ones are kept and checked.
 
-import { field, isName, isPlainObject, isResourceId, isText } from './common';
+import { isObject, own } from '../objects';
+import { isName, isResourceId, isText } from './common';
 
 export const MAX_VIEWS = 100;
-export const INVALID_VIEW = 'Invalid saved view';
-export const VIEW_SORTS = ['updated', 'created', 'title'] as const;
+const INVALID_VIEW = 'Invalid saved view';
+const VIEW_SORTS = ['updated', 'created', 'title'] as const;
 
 export interface SavedView {
   id: string;
@@ -19,16 +20,16 @@ export interface SavedView {
 }
 
 export function checkView(value: unknown): string | null {
-  if (!isPlainObject(value)) return INVALID_VIEW;
-  const bookmarked = field(value, 'bookmarked');
+  if (!isObject(value)) return INVALID_VIEW;
+  const bookmarked = own(value, 'bookmarked');
   if (
-    !isResourceId(field(value, 'id')) ||
-    !isName(field(value, 'name'), 100) ||
-    !isText(field(value, 'query'), 1000) ||
-    !isText(field(value, 'folder'), 150) ||
-    typeof field(value, 'pinned') !== 'boolean' ||
+    !isResourceId(own(value, 'id')) ||
+    !isName(own(value, 'name'), 100) ||
+    !isText(own(value, 'query'), 1000) ||
+    !isText(own(value, 'folder'), 150) ||
+    typeof own(value, 'pinned') !== 'boolean' ||
     (bookmarked !== undefined && typeof bookmarked !== 'boolean') ||
-    !(VIEW_SORTS as readonly unknown[]).includes(field(value, 'sort'))
+    !(VIEW_SORTS as readonly unknown[]).includes(own(value, 'sort'))
   ) {
     return INVALID_VIEW;
   }

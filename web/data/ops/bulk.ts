@@ -5,7 +5,7 @@ import { expand, resolveArgs, type Step } from './executorExpand';
 import { definitionFor, runStep } from './executor';
 import { OpError, defineOp, type AnyOpDef, type Args, type OpContext, type ReadContext } from './types';
 
-export const MAX_BULK_STEPS = 1000;
+const MAX_BULK_STEPS = 1000;
 
 // Never steps of a bulk call, whatever their flags say.
 const NOT_IN_BULK = new Set(['view.bulk', 'view.bulkOnline', 'body.set', 'undo', 'redo']);
@@ -33,7 +33,7 @@ interface Planned {
 }
 
 /** Checks every step and returns them expanded, ready to run. */
-export function planBulk(ctx: ReadContext, bulkOp: string, args: Args): Planned[] {
+function planBulk(ctx: ReadContext, bulkOp: string, args: Args): Planned[] {
   const steps = Array.isArray(args.steps) ? (args.steps as unknown[]) : [];
   if (steps.length === 0) throw new OpError('invalid', 'Nothing selected');
   if (steps.length > MAX_BULK_STEPS) throw new OpError('invalid', 'Select at most 1.000');

@@ -1,23 +1,12 @@
 // Every operation meets hostile arguments with a clear OpError and leaves
 // the state as it was; none of them crashes on the way.
 import { describe, expect, it } from 'vitest';
+import { seededRandom, type SeededRandom } from '../testing/random';
 import type { Rec } from '../types';
 import { catalogue } from './catalogue';
 import { execute } from './executor';
 import { call, inbox, note, person, stateOf, todo } from './executor.fixture';
 import { OpError } from './types';
-
-function random(seed: number) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  return { next, pick: <T>(list: readonly T[]) => list[Math.floor(next() * list.length)]! };
-}
 
 const IDS = ['todo:a', 'note:n', 'person:ana', 'folder:notes-inbox', 'settings:main', 'note:none', 'event:e'];
 const SCALARS: readonly unknown[] = [
@@ -30,7 +19,7 @@ const KEYS = [
   'status', 'rank', 'project', 'label', 'expected', 'tree', 'parent', 'links', 'context', '__proto__',
 ];
 
-function value(r: ReturnType<typeof random>, depth: number): unknown {
+function value(r: SeededRandom, depth: number): unknown {
   const roll = r.next();
   if (depth > 1 || roll < 0.6) return r.pick(SCALARS);
   if (roll < 0.8) return Array.from({ length: Math.floor(r.next() * 3) }, () => value(r, depth + 1));
@@ -48,7 +37,7 @@ const CRASH = /Cannot read|Cannot set|Cannot convert|is not a function|is not it
 
 describe('hostile arguments', () => {
   it.each(catalogue().map((def) => [def.name]))('%s refuses them clearly and changes nothing it was given', (op) => {
-    const r = random([...op].reduce((sum, c) => sum * 31 + c.charCodeAt(0), 7) >>> 0);
+    const r = seededRandom([...op].reduce((sum, c) => sum * 31 + c.charCodeAt(0), 7) >>> 0);
     const crashes: string[] = [];
     for (let i = 0; i < 150; i++) {
       const args = Object.fromEntries(Array.from({ length: 1 + Math.floor(r.next() * 5) }, () => [r.pick(KEYS), value(r, 0)]));

@@ -6,27 +6,16 @@ import { describe, expect, it } from 'vitest';
 import { inbound, lookup } from '../model/links';
 import { eventViews, noteViews, todoViews } from '../model/views';
 import { buildState } from '../state/workspace';
+import { seededRandom, type SeededRandom } from '../testing/random';
 import type { Rec, WorkspaceState } from '../types';
 import { Session, inbox, note, person, stateOf, todo, wikiTopics } from './executor.fixture';
 import type { Args, OpResult } from './types';
-
-function random(seed: number) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  return { next, pick: <T>(list: readonly T[]) => list[Math.floor(next() * list.length)]! };
-}
 
 const DAYS = ['2026-03-10', '2026-03-12', '2026-03-31', '2026-04-02'];
 const TEXTS = ['Call Ana tomorrow', 'Pay rent fri 10:00', 'Water plants every week', 'Send invoice @ana', 'Plan trip'];
 const NAMES = ['Ana Novak', 'Bor Kralj', 'Plan', 'Plans', 'Trip notes'];
 
-function nextCall(r: ReturnType<typeof random>, state: WorkspaceState, n: number): { op: string; args: Args } {
+function nextCall(r: SeededRandom, state: WorkspaceState, n: number): { op: string; args: Args } {
   const of = (test: (rec: Rec) => boolean) => [...state.recs.values()].filter(test).map((rec) => rec.id);
   const todos = of((rec) => rec.type === 'item' && rec.task !== undefined);
   const pages = of((rec) => rec.type === 'person' || (rec.type === 'item' && rec.body !== undefined));
@@ -76,7 +65,7 @@ function indexes(state: WorkspaceState) {
 
 describe('random sequences of catalogue operations', () => {
   it.each([11, 23, 57, 2026])('seed %i', (seed) => {
-    const r = random(seed);
+    const r = seededRandom(seed);
     const s = new Session(stateOf([
       inbox, { ...wikiTopics, id: 'folder:wiki-people', slug: 'wiki-people', title: 'Rovivi', dir: 'people', role: 'people', locked: true },
       person('person:ana', 'Ana', { handle: 'ana' }), todo('todo:a', 'Pay rent', { day: '2026-03-12' }),

@@ -5,17 +5,17 @@ import { checkDetails, detailsJson, detailsProperty, detailsPropertyOf } from '.
 import { memo } from '../memo';
 import { isPhotoValue } from '../notebook/attachments';
 import { slugify } from '../model/text';
-import { isBirthday } from '../records/person';
+import { isObject } from '../objects';
+import { MAX_MULTI_LABEL, MAX_MULTI_VALUE, MAX_MULTI_VALUES } from '../records/contact-fields';
+import { isBirthday, MAX_HOW_WE_MET } from '../records/person';
 import { DETAILS_PROPERTY_ID } from '../records/properties';
 import type { ContactDetails, ItemRec, MultiValue, NoteProperty, Rec, WorkspaceState } from '../types';
 import { nextProperties, storeProperties } from './noteProperties';
+import { MAX_TITLE } from './pageRules';
+import { ITEM_ID } from './todoShared';
 import { argId, cleanName, defineOp, OpError, type Args, type OpContext, type ReadContext } from './types';
 
 // ---------------------------------------------------------------- shared
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** A note: an item with a body facet. */
 export function isNote(rec: Rec | undefined): rec is ItemRec {
@@ -23,7 +23,7 @@ export function isNote(rec: Rec | undefined): rec is ItemRec {
 }
 
 /** The note the argument names, or invalid "Record not found". */
-function mustContact(ctx: ReadContext, args: Args): ItemRec {
+function mustNote(ctx: ReadContext, args: Args): ItemRec {
   const rec = ctx.get(argId(args));
   if (!isNote(rec)) throw new OpError('invalid', 'Record not found', 'id');
   return rec;
@@ -37,6 +37,14 @@ export function noteTitle(note: ItemRec): string {
 // The details as stored JSON must fit a text property; quotes and line breaks
 // grow in JSON, so 300-character fields can still overflow it.
 const MAX_PROPERTY_TEXT = 4000;
+
+/** A contact's title: not empty and at most as long as any page title. */
+function mustTitle(title: string): string {
+  if (title.length < 1 || title.length > MAX_TITLE) {
+    throw new OpError('invalid', `Add a title of up to ${MAX_TITLE} characters`, 'title');
+  }
+  return title;
+}
 
 /** Validated details, or invalid with the first rule's message. */
 export function mustDetails(value: unknown): ContactDetails {
@@ -62,7 +70,6 @@ export function withDetails(note: ItemRec, details: ContactDetails): NotePropert
 
 // ---------------------------------------------------------------- creating contacts
 
-const NOTE_ID = /^(item|todo|event|note):[^\s]{1,200}$/;
 const MAX_CONTACT_TEXT = 400_000;
 export const NOTES_INBOX = 'folder:notes-inbox';
 
@@ -85,10 +92,9 @@ export function planContact(ctx: ReadContext, args: Args, details: ContactDetail
     throw new OpError('invalid', 'Choose a valid folder', 'folder');
   }
   // Named as a rename would name it: runs of blanks become one.
-  const title = typeof args.title === 'string' ? cleanName(args.title) : '';
-  if (title.length < 1 || title.length > 200) throw new OpError('invalid', 'Add a title of up to 200 characters', 'title');
+  const title = mustTitle(typeof args.title === 'string' ? cleanName(args.title) : '');
   const id = argId(args);
-  if (!NOTE_ID.test(id)) throw new OpError('invalid', 'Bad id', 'id');
+  if (!ITEM_ID.test(id)) throw new OpError('invalid', 'Bad id', 'id');
   return { id, title, body, details, folder: folderId };
 }
 
@@ -177,7 +183,7 @@ export const productRecordDetails = defineOp<DetailsPlan>({
   bulk: false,
   ids: [],
   check(ctx, args) {
-    const note = mustContact(ctx, args);
+    const note = mustNote(ctx, args);
     if (detailsValue(note) !== (args.base ?? null)) {
       throw new OpError('conflict', 'These details changed in another window. Your draft is still here.');
     }
@@ -197,14 +203,13 @@ export const productRecordTitle = defineOp<{ id: string; title: string }>({
   bulk: false,
   ids: [],
   check(ctx, args) {
-    const note = mustContact(ctx, args);
+    const note = mustNote(ctx, args);
     // A rename stores the title with runs of blanks made one, while the editor
     // keeps what was typed as its base; both read alike is no conflict.
     if (typeof args.base !== 'string' || cleanName(noteTitle(note)) !== cleanName(args.base)) {
       throw new OpError('conflict', 'This title changed in another window. Your draft is still here.');
     }
-    const title = typeof args.title === 'string' ? args.title.trim() : '';
-    if (title.length < 1 || title.length > 200) throw new OpError('invalid', 'Add a title of up to 200 characters', 'title');
+    const title = mustTitle(typeof args.title === 'string' ? args.title.trim() : '');
     return { id: note.id, title };
   },
   exec(ctx, { id, title }) {
@@ -217,10 +222,6 @@ export const productRecordTitle = defineOp<{ id: string; title: string }>({
 const LIST_KEYS = new Set(['emails', 'phones', 'addresses', 'urls']);
 const EMAIL = /^[^\s@]+@[^\s@]+$/;
 const PHONE = /^\+?[\d\s()./-]{3,}$/;
-const MAX_ENTRIES = 20;
-const MAX_LABEL = 40;
-const MAX_VALUE = 500;
-const MAX_HOW_WE_MET = 500;
 
 function fieldError(message: string, key: string): OpError {
   return new OpError('invalid', message, key);
@@ -236,11 +237,13 @@ function cleanEntries(value: unknown, key: string): MultiValue[] {
     if (entry.pref === true) clean.pref = true;
     return clean;
   });
-  if (entries.length > MAX_ENTRIES) throw fieldError(`Up to 20 ${key}`, key);
+  if (entries.length > MAX_MULTI_VALUES) throw fieldError(`Up to ${MAX_MULTI_VALUES} ${key}`, key);
   if (entries.filter((e) => e.pref).length > 1) throw fieldError('Only one entry can be primary', key);
   if (entries.some((e) => e.value === '')) throw fieldError('Type a value or remove the entry', key);
-  if (entries.some((e) => (e.label?.length ?? 0) > MAX_LABEL)) throw fieldError('A label is up to 40 characters', key);
-  if (entries.some((e) => e.value.length > MAX_VALUE)) throw fieldError('A value is up to 500 characters', key);
+  if (entries.some((e) => (e.label?.length ?? 0) > MAX_MULTI_LABEL)) {
+    throw fieldError(`A label is up to ${MAX_MULTI_LABEL} characters`, key);
+  }
+  if (entries.some((e) => e.value.length > MAX_MULTI_VALUE)) throw fieldError(`A value is up to ${MAX_MULTI_VALUE} characters`, key);
   if (key === 'emails' && entries.some((e) => !EMAIL.test(e.value))) {
     throw fieldError('Type an address like ana@example.com', key);
   }
@@ -285,7 +288,7 @@ export const roviviFieldSet = defineOp<FieldPlan>({
       value = text === '' || text == null ? undefined : text;
     } else if (person && key === 'howWeMet') {
       const text = raw == null ? '' : typeof raw === 'string' ? raw.trim() : null;
-      if (text === null || text.length > MAX_HOW_WE_MET) throw fieldError('Up to 500 characters', key);
+      if (text === null || text.length > MAX_HOW_WE_MET) throw fieldError(`Up to ${MAX_HOW_WE_MET} characters`, key);
       value = text === '' ? undefined : text;
     } else if (key === 'groups' || key === 'groupsOff') {
       if (ctx.env.actor.who !== 'tovik') throw new OpError('forbidden', 'Groups are the owner’s', key);

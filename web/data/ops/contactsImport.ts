@@ -4,6 +4,7 @@
 
 import { DETAIL_FIELDS, readDetails } from '../contact/details';
 import { memo } from '../memo';
+import { isObject } from '../objects';
 import { checkNoteProperties, INTERACTION_PREFIX } from '../records/properties';
 import { MAX_INTERACTIONS } from '../records/interactions';
 import type { ContactDetails, ItemRec, NoteProperty, Rec, WorkspaceState } from '../types';
@@ -13,10 +14,6 @@ import {
 } from './contacts';
 import { noteProperties, storeProperties } from './noteProperties';
 import { defineOp, OpError } from './types';
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /**
  * The contacts fingerprint: the JSON text of the (id, JSON text of the

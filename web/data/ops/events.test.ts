@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { refusal } from '../testing/refusal';
 import type { FolderRec, ItemRec, PlaceRec, Rec, TimeFacet } from '../types';
-import { Session, call, inbox, note, person, stateOf, todo } from './executor.fixture';
-import { execute } from './executor';
-import { OpError, type Args } from './types';
+import { Session, inbox, note, person, stateOf, todo } from './executor.fixture';
+import type { Args } from './types';
 
 // NOW is Tuesday 2026-03-10, 09:30.
 const SEEDED = '2026-01-01T00:00:00';
@@ -30,16 +30,6 @@ const standup = event('event:s', 'Standup', timed('2026-03-11T09:00:00', '2026-0
 const google = event('event:g', 'Board', timed('2026-03-11T09:00:00', '2026-03-11T10:00:00', { source: 'google', calendar: 'Work' }));
 
 const item = (s: Session, id: string) => s.state.recs.get(id) as ItemRec;
-
-function refusal(recs: Rec[], op: string, args: Args): OpError {
-  try {
-    execute(stateOf(recs), call(op, args));
-  } catch (error) {
-    if (error instanceof OpError) return error;
-    throw error;
-  }
-  throw new Error(`${op} was not refused`);
-}
 
 describe('event.create', () => {
   it('creates a timed event with its people and context', () => {

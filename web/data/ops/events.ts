@@ -3,6 +3,7 @@
 
 import { addDays, isDay, parse } from '../clock';
 import { idRest } from '../model/ids';
+import { isObject } from '../objects';
 import { hasFacet, hasOutsideTime } from '../records/item';
 import type { ItemRec, LinksFacet, Reminder, TimeFacet } from '../types';
 import { cut48, dayLabel, whenLabel } from './texts';
@@ -11,10 +12,6 @@ import { argId, defineOp, NOTHING, OpError, type Args, type ReadContext } from '
 
 const FROM_OUTSIDE = 'This event comes from Google Calendar. Change it there.';
 const CLOCK = /^([01]\d|2[0-3]):([0-5]\d)$/;
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function clockOf(value: unknown): string | undefined {
   if (typeof value !== 'string' || value.length < 16 || (value[10] !== 'T' && value[10] !== ' ')) return undefined;

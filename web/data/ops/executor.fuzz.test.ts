@@ -1,22 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { blobHash } from '../model/hash';
+import { seededRandom, type SeededRandom } from '../testing/random';
 import type { WorkspaceState } from '../types';
 import { definition } from './catalogue';
 import { Session, TEST_OPS, inbox, note, stateOf, todo } from './executor.fixture';
 import { defineOp, type Args, type OpResult } from './types';
-
-// A small deterministic generator (mulberry32).
-function random(seed: number) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  return { next, int: (n: number) => Math.floor(next() * n), pick: <T>(list: readonly T[]) => list[Math.floor(next() * list.length)]! };
-}
 
 // Records and bodies without the stamps, which undo sets to its own time.
 function content(state: WorkspaceState) {
@@ -46,7 +34,7 @@ const definitions = (name: string) => defs.get(name) ?? definition(name);
 const IDS = ['note:1', 'note:2', 'note:3', 'note:4', 'todo:1', 'todo:2'];
 const TITLES = ['Plan', 'Plans', 'Ana', 'Meeting'];
 
-function randomCall(r: ReturnType<typeof random>, state: WorkspaceState): { op: string; args: Args } {
+function randomCall(r: SeededRandom, state: WorkspaceState): { op: string; args: Args } {
   const existing = IDS.filter((id) => state.recs.has(id));
   const absent = IDS.filter((id) => !state.recs.has(id) && id.startsWith('note:'));
   const some = () => r.pick(existing.length ? existing : IDS);
@@ -90,7 +78,7 @@ function randomCall(r: ReturnType<typeof random>, state: WorkspaceState): { op: 
 }
 
 function runSeed(seed: number, steps = 40) {
-  const r = random(seed);
+  const r = seededRandom(seed);
   const s = new Session(stateOf([inbox, note('note:1', 'Plan'), note('note:2', 'Other'), todo('todo:1', 'Pay'), todo('todo:2', 'Call')],
     { 'note:1': '# Plan' }), { definitions });
   const history: { before: WorkspaceState; result: OpResult; after: WorkspaceState }[] = [];

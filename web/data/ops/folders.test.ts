@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { refusal } from '../testing/refusal';
 import type { FolderRec, ItemRec, PlaceRec, Rec } from '../types';
-import { Session, call, inbox, note, person, stateOf, todo, wikiTopics } from './executor.fixture';
-import { execute } from './executor';
-import { OpError, type Args } from './types';
+import { Session, inbox, note, person, stateOf, todo, wikiTopics } from './executor.fixture';
+import type { Args } from './types';
 
 const SEEDED = '2026-01-01T00:00:00';
 const stamps = { aliases: [], archived: null, created: SEEDED, createdBy: 'manual', updated: SEEDED, updatedBy: 'manual' };
@@ -28,16 +28,6 @@ const bound = folder('cottage', 'Cottage', inbox.id, { bind: 'place:cottage' });
 const plan = note('note:plan', 'Plan', { body: { folder: ideas.id } });
 
 const world = (): Rec[] => [inbox, ideas, drafts, old, archive, archiveDrafts, meetings, cottage, bound, plan, wikiTopics];
-
-function refusal(recs: Rec[], op: string, args: Args): OpError {
-  try {
-    execute(stateOf(recs), call(op, args));
-  } catch (error) {
-    if (error instanceof OpError) return error;
-    throw error;
-  }
-  throw new Error(`${op} was not refused`);
-}
 
 const rec = (s: Session, id: string) => s.state.recs.get(id);
 

@@ -25,7 +25,7 @@ function folderOf(state: WorkspaceState, id: unknown): FolderRec | undefined {
  * The refusal for a rule message: not-found for a missing folder, locked for a
  * locked or bound one, duplicate-title for a taken name, invalid otherwise.
  */
-export function ruleError(state: WorkspaceState, message: string, folderId: string | undefined, field?: string): OpError {
+function ruleError(state: WorkspaceState, message: string, folderId: string | undefined, field?: string): OpError {
   if (message === 'Folder not found.' || message === 'Target folder not found.') {
     return new OpError('not-found', message, field);
   }

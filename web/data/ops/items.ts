@@ -6,18 +6,15 @@ import { idRest } from '../model/ids';
 import { bodyTitle, resolve } from '../model/workspace';
 import { uniqueSlug } from '../model/slugs';
 import { slugify } from '../model/text';
-import { hasFacet, hasOutsideTime } from '../records/item';
+import { isObject } from '../objects';
+import { FACETS, hasFacet, hasOutsideTime } from '../records/item';
 import { recordError } from '../records/index';
 import type { FacetName, ItemRec, LinksFacet, Rec } from '../types';
 import { ITEM_ID } from './todoShared';
 import { argId, cleanName, defineOp, NOTHING, OpError, type Args, type ReadContext } from './types';
 
-const FACETS: readonly FacetName[] = ['task', 'time', 'body', 'links', 'reminders'];
 const LINK_KEYS = ['rovivi', 'project', 'place', 'about'] as const;
 const READ_ONLY_EVENT = 'Events are read-only. Edit them in Google Calendar.';
-
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 const isFacet = (value: unknown): value is FacetName => FACETS.includes(value as FacetName);
 
@@ -36,7 +33,7 @@ function checkShape(item: Rec): void {
  * empty list removes a key; every id resolves to a record of the allowed
  * type; people are de-duplicated, the others take the first id.
  */
-export function checkLinks(ctx: ReadContext, links: Record<string, unknown>): LinksFacet {
+function checkLinks(ctx: ReadContext, links: Record<string, unknown>): LinksFacet {
   const out: LinksFacet = {};
   for (const [key, raw] of Object.entries(links)) {
     if (!(LINK_KEYS as readonly string[]).includes(key)) throw new OpError('invalid', `${key} is not a link`, key);

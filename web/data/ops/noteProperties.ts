@@ -5,13 +5,10 @@
 // so the generic editor refuses them; the contact operations write them
 // through `writeNoteProperty` below.
 
+import { isObject } from '../objects';
 import { checkNoteProperties, DETAILS_PROPERTY_ID, INTERACTION_PREFIX } from '../records/properties';
 import type { BodyFacet, ItemRec, NoteProperty } from '../types';
 import { defineOp, OpError, type OpContext, type ReadContext } from './types';
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** Whether only a contact operation may write this property id. */
 export function isReservedProperty(key: string): boolean {
@@ -28,7 +25,7 @@ export function findProperty(note: ItemRec, key: string): NoteProperty | null {
 }
 
 /** The note with a body facet that `id` names, or not-found "Note not found". */
-export function mustNote(ctx: ReadContext, id: unknown): ItemRec {
+function mustNote(ctx: ReadContext, id: unknown): ItemRec {
   const rec = typeof id === 'string' ? ctx.get(id) : undefined;
   if (!rec || rec.type !== 'item' || !(rec as ItemRec).body) throw new OpError('not-found', 'Note not found');
   return rec as ItemRec;

@@ -11,6 +11,7 @@ import type { Bookmark } from '../notebook/bookmarks';
 import { checkNotebook, readNotebook, type Notebook } from '../notebook/check';
 import { checkTemplate, type Template } from '../notebook/templates';
 import { checkView, type SavedView } from '../notebook/views';
+import { isObject } from '../objects';
 import type { OpCall, WorkspaceState } from '../types';
 import { batchBookmarks, changeBookmarks, type BookmarkWorld } from './notebookBookmarks';
 import { argId, defineOp, NOTHING, OpError, type AnyOpDef, type Args } from './types';
@@ -71,10 +72,6 @@ export function templateName(typed: string, noteTitle: string): string {
 }
 
 // ---------------------------------------------------------------- applying a call to the resources
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function fail(message: string, code: 'invalid' | 'conflict' = 'invalid'): never {
   throw new OpError(code, message);

@@ -6,17 +6,15 @@ import { normalise } from '../model/text';
 import {
   ALREADY_BOOKMARKED, checkBookmarks, sameBookmark, type Bookmark,
 } from '../notebook/bookmarks';
+import { isObject } from '../objects';
 import type { ItemRec, Rec, WorkspaceState } from '../types';
+import { isNote } from './contacts';
 import { OpError, type Args } from './types';
 
 type List = readonly Bookmark[];
 
 function fail(message: string, field?: string): never {
   throw new OpError('invalid', message, field);
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 // ---------------------------------------------------------------- headings
@@ -70,8 +68,8 @@ export interface BookmarkWorld {
   headings?: (text: string) => readonly string[];
 }
 
-function isNote(rec: Rec | undefined): rec is ItemRec {
-  return rec !== undefined && rec.type === 'item' && isObject((rec as ItemRec).body) && !rec.archived;
+function isActiveNote(rec: Rec | undefined): rec is ItemRec {
+  return isNote(rec) && !rec.archived;
 }
 
 /** Null when the bookmark can be opened, else the hint that says why not. */
@@ -81,7 +79,7 @@ export function unavailableHint(bookmark: Bookmark, world: BookmarkWorld): strin
   if (bookmark.kind === 'folder') {
     return target?.type === 'folder' && target.tree === 'notes' && !target.archived ? null : 'Item is archived or removed';
   }
-  if (!isNote(target)) return bookmark.kind === 'note' ? 'Item is archived or removed' : 'Contact is archived or removed';
+  if (!isActiveNote(target)) return bookmark.kind === 'note' ? 'Item is archived or removed' : 'Contact is archived or removed';
   if (bookmark.kind !== 'heading') return null;
   const text = world.state.bodies.get(target.id) ?? '';
   return (world.headings ?? headingIds)(text).includes(bookmark.heading) ? null : 'Heading no longer exists';
@@ -107,7 +105,7 @@ function parentOf(value: unknown): string | null {
 
 // ---------------------------------------------------------------- single changes
 
-export function putBookmark(list: List, value: unknown, world: BookmarkWorld): Bookmark[] {
+function putBookmark(list: List, value: unknown, world: BookmarkWorld): Bookmark[] {
   const bookmark = value as Bookmark;
   const id = isObject(value) ? value.id : undefined;
   const old = list.find((b) => b.id === id);
@@ -124,7 +122,7 @@ export function putBookmark(list: List, value: unknown, world: BookmarkWorld): B
   return next;
 }
 
-export function removeBookmark(list: List, id: unknown): Bookmark[] {
+function removeBookmark(list: List, id: unknown): Bookmark[] {
   const gone = mustFind(list, id);
   const staying = list.filter((b) => b.parent === gone.parent && b !== gone);
   const lifted: Bookmark[] = [];
@@ -148,7 +146,7 @@ export function removeBookmark(list: List, id: unknown): Bookmark[] {
   return mustValid(next) as Bookmark[];
 }
 
-export function moveBookmark(list: List, id: unknown, parentValue: unknown, before?: unknown): Bookmark[] {
+function moveBookmark(list: List, id: unknown, parentValue: unknown, before?: unknown): Bookmark[] {
   const moving = mustFind(list, id);
   if (before !== undefined && before !== null && before === moving.id) fail('Choose another position');
   const parent = parentOf(parentValue);

@@ -11,7 +11,7 @@ import { fieldOf, kindOf, pageTitleOf } from './pageRules';
 import { argId, defineOp, NOTHING, OpError, type OpContext, type ReadContext } from './types';
 
 /** The longest text a page or note may be given. */
-export const MAX_BODY_SET = 1_048_576;
+const MAX_BODY_SET = 1_048_576;
 
 // ---------------------------------------------------------------- delete
 

@@ -12,7 +12,7 @@ import { SETTINGS_ID } from '../records/settings';
 import type { Rec, SettingsRec, WorkspaceState } from '../types';
 import { cleanName, OpError, type ReadContext } from './types';
 
-const MAX_TITLE = 200;
+export const MAX_TITLE = 200;
 
 /** The kind a record is listed under: note, todo or event for items, else its type. */
 export function kindOf(rec: Rec): string {

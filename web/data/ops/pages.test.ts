@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { settingsDefaults } from '../records/settings';
+import { refusal } from '../testing/refusal';
 import type { FolderRec, ItemRec, Rec } from '../types';
-import { Session, call, inbox, note, person, stateOf, wikiTopics } from './executor.fixture';
-import { execute } from './executor';
-import { OpError, type Args } from './types';
+import { Session, inbox, note, person, stateOf, wikiTopics } from './executor.fixture';
+import type { Args } from './types';
 import { takenBy } from './pageRules';
 
 const SEEDED = '2026-01-01T00:00:00';
@@ -27,16 +27,6 @@ const acme = { id: 'org:acme', type: 'org', slug: 'acme', title: 'Acme', ...stam
 const world = (): Rec[] => [inbox, people, places, projects, wikiTopics, me, ana, acme, settings];
 
 const rec = (s: Session, id: string) => s.state.recs.get(id) as Rec;
-
-function refusal(recs: Rec[], op: string, args: Args): OpError {
-  try {
-    execute(stateOf(recs), call(op, args));
-  } catch (error) {
-    if (error instanceof OpError) return error;
-    throw error;
-  }
-  throw new Error(`${op} was not refused`);
-}
 
 describe('page.create', () => {
   it('creates a note in the vault with its heading', () => {

@@ -9,6 +9,7 @@ import { isPageOrNote } from '../model/pages';
 import { projectColor, uniqueHandle, uniqueSlug, uniqueTag } from '../model/slugs';
 import { normalise, slugify } from '../model/text';
 import { folderByRole, homeFolder, recordsOfType } from '../model/workspace';
+import { isObject } from '../objects';
 import { hasOutsideTime } from '../records/item';
 import { placeDefaults } from '../records/place';
 import type { FolderRec, ItemRec, Rec, WorkspaceState } from '../types';
@@ -19,10 +20,6 @@ import { argId, defineOp, NOTHING, OpError, type Args, type ReadContext } from '
 
 const READ_ONLY_EVENT = 'Events are read-only. Edit them in Google Calendar.';
 const CONTACT_LISTS: Readonly<Record<string, string>> = { email: 'emails', phone: 'phones', address: 'addresses' };
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 // ---------------------------------------------------------------- page.create
 

@@ -134,7 +134,7 @@ export function compareTodos(a: ItemRec, b: ItemRec): number {
 }
 
 /** The smallest rank of all todos, or none; cached with the state. */
-export function smallestRank(state: WorkspaceState): string | undefined {
+function smallestRank(state: WorkspaceState): string | undefined {
   return memo(state, 'ops.smallestRank', (s) => {
     let smallest: string | undefined;
     for (const item of itemsWithFacet(s, 'task')) {

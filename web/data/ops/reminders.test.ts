@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { refusal } from '../testing/refusal';
 import type { ItemRec, Rec, Reminder } from '../types';
-import { NOW, Session, call, inbox, note, person, stateOf, todo } from './executor.fixture';
-import { execute } from './executor';
-import { OpError, type Args } from './types';
+import { NOW, Session, inbox, note, person, stateOf, todo } from './executor.fixture';
+import type { Args } from './types';
 
 // NOW is Tuesday 2026-03-10, 09:30.
 const alex = person('person:alex', 'Alex Novak', {
@@ -11,16 +11,6 @@ const alex = person('person:alex', 'Alex Novak', {
 const settings = { id: 'settings:main', type: 'settings', slug: 'main', title: null } as unknown as Rec;
 
 const reminders = (s: Session, id: string) => (s.state.recs.get(id) as ItemRec).reminders;
-
-function refusal(recs: Rec[], op: string, args: Args): OpError {
-  try {
-    execute(stateOf(recs), call(op, args));
-  } catch (error) {
-    if (error instanceof OpError) return error;
-    throw error;
-  }
-  throw new Error(`${op} was not refused`);
-}
 
 describe('reminder.add', () => {
   it.each<[string, Args, Reminder, string]>([

@@ -1,14 +1,11 @@
 // Reminder entries on any record but settings and folders: adding, removing,
 // snoozing, firing (by the reminder rules), marking done, accepting.
 
+import { isObject } from '../objects';
 import type { Rec, Reminder } from '../types';
 import { dueMoment, isDue } from './reminderRules';
 import { cutTo, dayLabel, fullDateTime } from './texts';
 import { argId, defineOp, NOTHING, OpError, type Args, type ReadContext } from './types';
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function remindersOf(rec: Rec): Reminder[] {
   return rec.type !== 'settings' && Array.isArray(rec.reminders) ? rec.reminders : [];

@@ -40,7 +40,7 @@ function openStatus(status: TaskStatus | undefined): TaskStatus {
 }
 
 /** An empty todo view, for items that get their task now. */
-export function blankTodo(id: string): TodoView {
+function blankTodo(id: string): TodoView {
   return {
     id, type: 'todo', slug: '', title: null, text: '', done: null, status: 'todo', rovivi: [], aliases: [],
     archived: null, created: '', createdBy: '', updated: '', updatedBy: '',

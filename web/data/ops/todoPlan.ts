@@ -3,6 +3,7 @@
 
 import { isDay } from '../clock';
 import { todoView } from '../model/views';
+import { isObject } from '../objects';
 import { hasFacet } from '../records/item';
 import type { ItemRec, TaskFacet, TodoView } from '../types';
 import { firstRank } from './ranks';
@@ -13,10 +14,6 @@ import {
   checkDay, isClock, isDuration, isRepeat, mustTodo, plannedFor, todoWhen,
 } from './todoShared';
 import { argId, defineOp, NOTHING, OpError, type Args } from './types';
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 // ---------------------------------------------------------------- task.set
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { refusal } from '../testing/refusal';
 import type { ItemRec, PlaceRec, ProjectRec, Rec } from '../types';
-import { NOW, Session, call, inbox, note, person, stateOf, todo } from './executor.fixture';
-import { execute } from './executor';
-import { OpError, type Args } from './types';
+import { NOW, Session, inbox, note, person, stateOf, todo } from './executor.fixture';
+import type { Args } from './types';
 
 // NOW is Tuesday 2026-03-10, 09:30.
 const SEEDED = '2026-01-01T00:00:00';
@@ -25,16 +25,6 @@ function session(...extra: Rec[]): Session {
 }
 
 const item = (s: Session, id: string) => s.state.recs.get(id) as ItemRec;
-
-function refusal(recs: Rec[], op: string, args: Args): OpError {
-  try {
-    execute(stateOf(recs), call(op, args));
-  } catch (error) {
-    if (error instanceof OpError) return error;
-    throw error;
-  }
-  throw new Error(`${op} was not refused`);
-}
 
 describe('todo.add', () => {
   it('takes a quick-add sentence apart into the todo', () => {

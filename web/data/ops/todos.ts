@@ -8,6 +8,7 @@ import { uniqueSlug } from '../model/slugs';
 import { slugify } from '../model/text';
 import { folderByRole } from '../model/workspace';
 import { todoView, displayStatus } from '../model/views';
+import { isObject } from '../objects';
 import { parseQuick, quickDirectory, type QuickParse } from '../parse';
 import type { Day, ItemRec, Rec, Repeat, TaskStatus, TodoView } from '../types';
 import { firstRank, isValidRank } from './ranks';
@@ -18,10 +19,6 @@ import {
   addedText, checkDay, isClock, isDuration, isRepeat, isStatus, ITEM_ID, mustTodo, STATUS_LABELS, statusText,
 } from './todoShared';
 import { argId, defineOp, NOTHING, OpError, type OpContext, type ReadContext } from './types';
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** A call's `at` when it is a date-time, else the call's own time. */
 function momentArg(ctx: ReadContext, value: unknown): string {

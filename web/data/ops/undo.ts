@@ -4,6 +4,7 @@
 // from; a value changed since is kept and counted as skipped.
 
 import { deepEqual } from '../model/equal';
+import { isObject } from '../objects';
 import { hasFacet } from '../records/item';
 import type { Change, Rec, Reminder } from '../types';
 import { OpError, defineOp, type OpContext, type OpResult } from './types';
@@ -13,9 +14,6 @@ type Fields = Record<string, unknown>;
 // Facets merged one sub-key at a time.
 const MERGED_OBJECTS = new Set(['task', 'time', 'body', 'links']);
 const STAMPS = new Set(['updated', 'updatedBy']);
-
-const isPlainObject = (value: unknown): value is Fields =>
-  value !== null && typeof value === 'object' && !Array.isArray(value);
 
 interface Merge {
   value: Fields;
@@ -97,7 +95,7 @@ const reminderList = (value: unknown): Reminder[] | undefined =>
   value === undefined ? [] : Array.isArray(value) ? (value as Reminder[]) : undefined;
 
 /** A record merged field by field from expected towards target over its current value. */
-export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
+function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
   const value: Fields = { ...current };
   let changed = false;
   let skipped = 0;
@@ -109,7 +107,7 @@ export function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
     const c = current[key];
     // Nothing to return, or already where the replay would take it.
     if (deepEqual(e, t) || deepEqual(c, t)) continue;
-    if (MERGED_OBJECTS.has(key) && isPlainObject(c) && isPlainObject(e) && isPlainObject(t)) {
+    if (MERGED_OBJECTS.has(key) && isObject(c) && isObject(e) && isObject(t)) {
       const merged = mergeKeys(c, e, t, NO_KEYS);
       skipped += merged.skipped;
       if (merged.changed) {
@@ -161,12 +159,12 @@ function settleItem(current: Rec, merged: Merge): Merge {
     }
   }
   const holdsBoth = (fields: Fields) =>
-    isPlainObject(fields.time) && isPlainObject(fields.task) && fields.task.day != null;
+    isObject(fields.time) && isObject(fields.task) && fields.task.day != null;
   if (!holdsBoth(value)) {
     return skipped === merged.skipped ? merged : { value, changed: !sameApartFromStamps(value as Rec, current), skipped };
   }
   const task = value.task as Fields;
-  const currentTask: Fields = isPlainObject(current.task) ? current.task : {};
+  const currentTask: Fields = isObject(current.task) ? current.task : {};
   if (!deepEqual(task.day, currentTask.day)) {
     // The time stays, and with it the duration it was planned with.
     const settled: Fields = { ...task };
@@ -199,7 +197,7 @@ type Plan =
  * Plans the replay of recorded changes towards `before` (undo) or `after`
  * (redo), judged against the context's state before anything is written.
  */
-export function planReplay(ctx: OpContext, changes: readonly Change[], direction: 'undo' | 'redo') {
+function planReplay(ctx: OpContext, changes: readonly Change[], direction: 'undo' | 'redo') {
   const plans: Plan[] = [];
   let skipped = 0;
   // Ids whose record or body must stay because something about them changed since.

@@ -6,6 +6,7 @@ import { blobHash } from '../model/hash';
 import { resolve } from '../model/workspace';
 import { execute as runOperation, asOpError } from '../ops/executor';
 import { OpError, type OpResult } from '../ops/types';
+import type { BackendStatus } from '../state/app';
 import type { ActivityEntry, OpCall, VaultDocument, WorkspaceState } from '../types';
 import { batchOf, checkNext, checkShape, Committed, nextDocument, type CommitBatch, type NextDocument } from './commit';
 import { deltaOf, type RecordChanges } from './delta';
@@ -14,15 +15,7 @@ import type { PipelineRules } from './rules';
 import { DocumentSerializer } from './serialize';
 
 export const JOURNAL_SIZE = 256;
-export const CHANNEL = 'kesto-encrypted';
-const UNAVAILABLE = 'This action is unavailable in this local app';
-
-export interface BackendStatus {
-  online: boolean;
-  pending: number;
-  locked: boolean;
-  channel: string;
-}
+const CHANNEL = 'kesto-encrypted';
 
 export type SubmitOutcome =
   | { status: 'applied'; state: WorkspaceState; result: OpResult }
@@ -56,8 +49,6 @@ export interface BackendOptions {
 }
 
 export class LocalBackend {
-  readonly kind = 'local';
-  readonly channel = CHANNEL;
   private readonly statusSignal = signal<BackendStatus>({ online: true, pending: 0, locked: false, channel: CHANNEL });
   private committed: Committed;
   private state: WorkspaceState;
@@ -86,11 +77,6 @@ export class LocalBackend {
     return this.statusSignal;
   }
 
-  /** The serializer, exposed for the benchmark's cache statistics. */
-  get serializerStats(): DocumentSerializer {
-    return this.serializer;
-  }
-
   async init(): Promise<{ state: WorkspaceState; activity: { count: number } }> {
     return { state: this.state, activity: { count: this.committed.document.activity.length } };
   }
@@ -117,20 +103,6 @@ export class LocalBackend {
   onRemote(listener: (event: ReloadEvent) => void): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
-  }
-
-  loadBody(id: string): string {
-    return this.state.bodies.get(id) ?? '';
-  }
-
-  /** The last 10 activity entries about a record, newest first. */
-  activity(id: string): ActivityEntry[] {
-    const out: ActivityEntry[] = [];
-    const log = this.committed.document.activity;
-    for (let i = log.length - 1; i >= 0 && out.length < 10; i--) {
-      if (log[i]!.subject === id) out.push(log[i]!);
-    }
-    return out;
   }
 
   allActivity(): readonly ActivityEntry[] {
@@ -170,16 +142,6 @@ export class LocalBackend {
     );
   }
 
-  /** A deep copy of the committed document. */
-  snapshot(): VaultDocument {
-    return structuredClone(this.committed.document);
-  }
-
-  /** Picks up another window's write (a coordinated no-op). */
-  refresh(): Promise<void> {
-    return this.enqueue(() => this.coordinated(async () => undefined));
-  }
-
   /** Waits until every queued task has run. */
   async idle(): Promise<void> {
     for (;;) {
@@ -198,26 +160,6 @@ export class LocalBackend {
     this.closed = true;
     this.journalMap.clear();
     this.state = this.options.rules.buildState([], [], 0);
-  }
-
-  setStorage(): never {
-    throw new Error('Encrypted storage is fixed');
-  }
-
-  media(): [] {
-    return [];
-  }
-
-  exportData(): never {
-    throw new Error(UNAVAILABLE);
-  }
-
-  clear(): never {
-    throw new Error(UNAVAILABLE);
-  }
-
-  values(): never {
-    throw new Error(UNAVAILABLE);
   }
 
   // ------------------------------------------------------------------ internals

@@ -1,17 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '../testing/random';
 import type { ActivityEntry, Rec } from '../types';
 import { checkNext, Committed, nextDocument, type CommitBatch } from './commit';
 import { documentOf, note, rules } from './pipeline.fixture';
 import { DocumentSerializer } from './serialize';
-
-/** A small deterministic generator so a failing seed can be replayed. */
-function random(seed: number) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s * 1664525 + 1013904223) >>> 0;
-    return s / 2 ** 32;
-  };
-}
 
 const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
 
@@ -52,7 +44,7 @@ function randomBatch(rand: () => number, recs: readonly Rec[], step: number): Co
 
 describe('incremental commit', () => {
   it.each([1, 2, 3, 42, 1234])('agrees with the full check and JSON.stringify (seed %i)', (seed) => {
-    const rand = random(seed);
+    const rand = seededRandom(seed).next;
     const recs = Array.from({ length: 30 }, (_, i) => note(`note:r${i}`, `Rec ${i}`));
     let committed = Committed.of(documentOf(recs, [['note:r1', 'one'], ['note:r2', 'two']]));
     const serializer = new DocumentSerializer();

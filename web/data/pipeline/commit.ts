@@ -5,11 +5,12 @@
 // parts a commit changed are checked (the committed document passed the full
 // check, so the outcome is the same as checking everything).
 
+import { isObject } from '../objects';
 import type { ActivityEntry, Change, Rec, VaultDocument } from '../types';
 import type { PipelineRules } from './rules';
 
 export const MAX_RECORDS = 20_000;
-export const MAX_BODY = 500_000;
+const MAX_BODY = 500_000;
 
 /** What one operation writes. */
 export interface CommitBatch {
@@ -136,10 +137,6 @@ export function nextDocument(
   };
 }
 
-function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 /** The document-wide part of the check: shape and limits. */
 export function checkShape(document: VaultDocument): void {
   const ok =
@@ -148,9 +145,9 @@ export function checkShape(document: VaultDocument): void {
     document.recs.length <= MAX_RECORDS &&
     Array.isArray(document.bodies) &&
     Array.isArray(document.activity) &&
-    isPlainObject(document.meta) &&
+    isObject(document.meta) &&
     document.meta.schemaVersion === 4 &&
-    isPlainObject(document.prefs);
+    isObject(document.prefs);
   if (!ok) throw new Error('Invalid Zumo vault');
 }
 

@@ -114,7 +114,13 @@ describe('the backend with a vault that stores deltas', () => {
       replayed = applyDelta(replayed, stored(commit.delta));
       expect(replayed).toEqual(commit.document);
     }
-    expect(replayed).toEqual(backend.snapshot());
+    // The replayed document is what the backend now holds.
+    const held = backend.currentState();
+    const byId = <T>(entries: Iterable<[string, T]>) => [...entries].sort(([a], [b]) => a.localeCompare(b));
+    expect(byId(replayed.recs.map((rec) => [rec.id, rec]))).toEqual(byId(held.recs.entries()));
+    expect(byId(replayed.bodies)).toEqual(byId(held.bodies.entries()));
+    expect(replayed.activity).toEqual(backend.allActivity());
+    expect(replayed.prefs).toEqual(backend.prefs());
     expect(vault.commits.map((c) => c.delta.puts.length + c.delta.deletes.length)).toEqual([1, 1, 1, 0]);
   });
 
@@ -126,6 +132,6 @@ describe('the backend with a vault that stores deltas', () => {
       opId: 'op', op: 'test.rename', args: { id: 'note:a', title: 'A2' }, at: '2026-01-01T00:00:00', actor: { who: 'tovik', device: 'mac' },
     } as never);
     expect(outcome).toMatchObject({ status: 'rejected', error: { message: vault.failWith } });
-    expect(backend.snapshot().recs[0]!.title).toBe('A');
+    expect(backend.currentState().recs.get('note:a')!.title).toBe('A');
   });
 });

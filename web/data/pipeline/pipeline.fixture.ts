@@ -71,7 +71,7 @@ export const rules: PipelineRules = {
 
 const id = (args: Args) => String(args.id);
 
-export const testOps: AnyOpDef[] = [
+const testOps: AnyOpDef[] = [
   undo,
   redo,
   defineOp({

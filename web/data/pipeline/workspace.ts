@@ -8,18 +8,20 @@
 import { clock } from '../clock';
 import { newOpId } from '../model/ids';
 import { route as routeOf } from '../model/naming';
+import { routes } from '../model/routes';
 import { definition as catalogueDefinition } from '../ops/catalogue';
 import { asOpError } from '../ops/executor';
 import { OpError, type AnyOpDef, type Args, type OpResult } from '../ops/types';
+import type { BackendStatus } from '../state/app';
 import type { ActivityEntry, Actor, OpCall, Rec, VaultDocument, WorkspaceState } from '../types';
-import { LocalBackend, type BackendOptions, type BackendStatus, type SubmitOutcome } from './backend';
+import { LocalBackend, type BackendOptions, type SubmitOutcome } from './backend';
 import { withIds } from './ids';
 import type { VaultPort, WorkspaceDriver } from './port';
 import type { PipelineRules } from './rules';
+import { NOW_REFRESH_MS } from '../state/app';
 import { UndoStack } from './undoStack';
 
 export const UNDO_GONE = 'Undo is no longer available';
-const CLOCK_TICK_MS = 15_000;
 
 export interface WorkspaceToast {
   text: string;
@@ -62,7 +64,7 @@ export interface DispatchOptions {
 /** A long-lived part of the flush (editor drafts and the like); fails with the message to show. */
 export type FlushStep = () => Promise<void> | void;
 
-export const quietUi: WorkspaceUi = {
+const quietUi: WorkspaceUi = {
   toast: () => undefined,
   navigate: () => undefined,
   route: () => '',
@@ -70,7 +72,7 @@ export const quietUi: WorkspaceUi = {
   blur: () => undefined,
 };
 
-export const noAppState: AppStatePort = {
+const noAppState: AppStatePort = {
   setState: () => undefined,
   setReady: () => undefined,
   setNow: () => undefined,
@@ -162,7 +164,7 @@ export class Workspace implements WorkspaceDriver {
     }
     const every = this.options.setInterval ?? ((run, ms) => setInterval(run, ms));
     const cancel = this.options.clearInterval ?? ((timer) => clearInterval(timer as ReturnType<typeof setInterval>));
-    const timer = every(() => this.app.setNow(clock.iso()), CLOCK_TICK_MS);
+    const timer = every(() => this.app.setNow(clock.iso()), NOW_REFRESH_MS);
     this.stops.push(() => cancel(timer));
   }
 
@@ -385,7 +387,7 @@ function reopenable(rec: Rec): boolean {
 export function parentRoute(rec: Rec, state: WorkspaceState): string {
   if (rec.type === 'folder') {
     const parent = rec.parent ? state.recs.get(rec.parent) : undefined;
-    return parent ? routeOf(parent, state) : `#/${rec.tree}`;
+    return parent ? routeOf(parent, state) : routes.tree(rec.tree);
   }
   const folderId =
     typeof rec.folder === 'string'
@@ -395,14 +397,14 @@ export function parentRoute(rec: Rec, state: WorkspaceState): string {
         : undefined;
   const folder = folderId ? state.recs.get(folderId) : undefined;
   if (folder) return routeOf(folder, state);
-  if (rec.type === 'person' || rec.type === 'org') return '#/rovivi';
+  if (rec.type === 'person' || rec.type === 'org') return routes.people();
   if (rec.type === 'item') {
-    if (rec.body) return '#/notes';
-    if (rec.task) return '#/todos';
-    if (rec.time) return '#/calendar';
+    if (rec.body) return routes.notes();
+    if (rec.task) return routes.todos();
+    if (rec.time) return routes.calendar();
   }
-  if (rec.type === 'topic' || rec.type === 'project') return '#/wiki';
-  return '#/inbox';
+  if (rec.type === 'topic' || rec.type === 'project') return routes.wiki();
+  return routes.home();
 }
 
 /** The route to show after undoing `original`, or null to stay. */

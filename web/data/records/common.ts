@@ -1,8 +1,9 @@
 // Fields every record has, and the reminder entries records may carry.
 
+import { isObject, own } from '../objects';
 import {
-  all, anyText, bool, dateTime, integer, isObject, list, nonEmptyText, nullable, oneOf, own,
-  problem, recordId, shape, text, type Rule,
+  all, anyText, bool, dateTime, integer, list, nonEmptyText, nullable, oneOf, problem, recordId, shape, text,
+  type Rule,
 } from './validate';
 
 export const pageTitle: Rule = nullable(text({ max: 300 }));
@@ -20,7 +21,7 @@ const uniqueKeys: Rule = (value, path, out) => {
 };
 
 /** The rule every record's reminder list meets: entries with a non-empty key. */
-export const reminderKeys: Rule = all(list(shape({ required: { key: nonEmptyText } })), uniqueKeys);
+const reminderKeys: Rule = all(list(shape({ required: { key: nonEmptyText } })), uniqueKeys);
 
 /**
  * The common fields. Items have their own title and reminder rules; the

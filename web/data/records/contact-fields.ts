@@ -1,10 +1,11 @@
 // Fields persons and orgs share: multi-value lists, groups, import marks.
 
-import {
-  all, anyText, bool, isObject, list, oneOf, own, problem, shape, text, type Rule,
-} from './validate';
+import { isObject, own } from '../objects';
+import { all, anyText, bool, list, oneOf, problem, shape, text, type Rule } from './validate';
 
 export const MAX_MULTI_VALUES = 20;
+export const MAX_MULTI_LABEL = 40;
+export const MAX_MULTI_VALUE = 500;
 export const RECORD_SOURCES = ['manual', 'import', 'mail'] as const;
 export const HANDLE_PATTERN = /^[a-z0-9][a-z0-9-]*$/;
 
@@ -18,8 +19,8 @@ const onePrimary: Rule = (value, path, out) => {
 export const multiValue: Rule = all(
   list(
     shape({
-      required: { value: text({ min: 1, max: 500 }) },
-      optional: { label: text({ max: 40 }), pref: bool },
+      required: { value: text({ min: 1, max: MAX_MULTI_VALUE }) },
+      optional: { label: text({ max: MAX_MULTI_LABEL }), pref: bool },
     }),
     MAX_MULTI_VALUES,
   ),

@@ -1,16 +1,16 @@
 // Folders of the Notes tree and of the Wiki tree.
 
-import type { FolderRole, Rec } from '../types';
+import type { Rec } from '../types';
 import { ID_PATTERN } from '../model/ids';
 import { commonRule, pageTitle } from './common';
 import { bool, nonEmptyText, nullable, oneOf, problem, recordId, shape, type Rule } from './validate';
 
 export const FOLDER_TREES = ['notes', 'wiki'] as const;
-export const FOLDER_ROLES: readonly FolderRole[] = [
+export const FOLDER_ROLES = [
   'inbox', 'meetings', 'people', 'rovivi', 'orgs', 'wiki-places', 'wiki-projects',
   'topics', 'daily', 'places', 'projects', 'corrections',
-];
-export const MAX_FOLDER_ORDER = 20_000;
+] as const;
+const MAX_FOLDER_ORDER = 20_000;
 export const INVALID_FOLDER_ORDER = 'Invalid folder order';
 
 // The persons' home role is stored as "people"; "rovivi" is an older name of

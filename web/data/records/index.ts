@@ -8,7 +8,8 @@ import { placeRules } from './place';
 import { projectRules } from './project';
 import { settingsRules } from './settings';
 import { topicRules } from './topic';
-import { isObject, own, type Rule } from './validate';
+import { isObject, own } from '../objects';
+import type { Rule } from './validate';
 
 const RULES: ReadonlyMap<string, readonly Rule[]> = new Map([
   ['item', itemRules],

@@ -2,16 +2,16 @@
 // "contact-interaction-<uuid>" holding the interaction as JSON.
 
 import { isDay } from '../clock';
+import { isObject, own } from '../objects';
 import type { Interaction, InteractionChannel, NoteProperty, Rec } from '../types';
 import { INTERACTION_PREFIX } from './properties';
-import { isObject, own } from './validate';
 
 export const MAX_INTERACTIONS = 60;
-export const INTERACTION_CHANNELS: readonly InteractionChannel[] = ['Meeting', 'Call', 'Message', 'Other'];
+export const INTERACTION_CHANNELS = ['Meeting', 'Call', 'Message', 'Other'] as const;
 
-export const INVALID_INTERACTION = 'Invalid contact interaction';
-export const IDENTITY_MISMATCH = 'Interaction identity mismatch';
-export const TOO_MANY_INTERACTIONS = 'Keep up to 60 interactions per contact.';
+const INVALID_INTERACTION = 'Invalid contact interaction';
+const IDENTITY_MISMATCH = 'Interaction identity mismatch';
+const TOO_MANY_INTERACTIONS = `Keep up to ${MAX_INTERACTIONS} interactions per contact.`;
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
 const KEYS = ['id', 'date', 'channel', 'note'];

@@ -1,13 +1,14 @@
 // The item record: todos, events, notes and contacts, told apart by facets.
 
+import { isObject, own } from '../objects';
 import type { FacetName, Rec } from '../types';
 import { commonRule, reminderList } from './common';
 import {
-  anyText, anything, bool, dateTime, day, integer, isObject, list, nullable, oneOf, own, problem,
+  anyText, anything, bool, dateTime, day, integer, list, nullable, oneOf, problem,
   recordId, shape, text, type Rule,
 } from './validate';
 
-export const FACETS: readonly FacetName[] = ['task', 'time', 'body', 'links', 'reminders'];
+export const FACETS = ['task', 'time', 'body', 'links', 'reminders'] as const;
 export const TASK_STATUSES = ['todo', 'doing', 'waiting', 'done'] as const;
 export const REPEATS = ['daily', 'weekly', 'monthly', 'yearly'] as const;
 /** Where a time facet came from; only "zumo" times are editable here. */

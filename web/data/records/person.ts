@@ -14,7 +14,8 @@ export const RELATION_KINDS = [
   'partner', 'parent', 'child', 'sibling', 'relative', 'friend', 'colleague',
   'manager', 'report', 'introducedBy', 'introduced', 'other',
 ] as const;
-export const NOT_A_BIRTHDAY = "isn't a date (write 2026-03-14, or --03-14 without the year)";
+export const MAX_HOW_WE_MET = 500;
+const NOT_A_BIRTHDAY = "isn't a date (write 2026-03-14, or --03-14 without the year)";
 
 /** A day, or a yearless day "--MM-DD" naming a real day (29 February allowed). */
 export function isBirthday(value: unknown): boolean {
@@ -62,7 +63,7 @@ const personFields = shape({
       }),
       50,
     ),
-    howWeMet: text({ max: 500 }),
+    howWeMet: text({ max: MAX_HOW_WE_MET }),
     keepInTouch: oneOf(KEEP_IN_TOUCH),
     lastTouch: day,
     billingAddress: text({ max: 500 }),

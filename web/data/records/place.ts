@@ -7,8 +7,8 @@ import {
 } from './validate';
 
 /** The nine label colours, in their fixed order. */
-export const LABEL_COLORS: readonly LabelColor[] = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange', 'amber', 'green', 'gray'];
-export const PLACE_KINDS: readonly PlaceKind[] = ['Short-term rental', 'Long-term rental', 'Home', 'Other'];
+export const LABEL_COLORS = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange', 'amber', 'green', 'gray'] as const;
+export const PLACE_KINDS = ['Short-term rental', 'Long-term rental', 'Home', 'Other'] as const;
 export const TAG_PATTERN = /^[a-z][a-z0-9-]*$/;
 
 /** The fields a new place starts with. */

@@ -1,11 +1,10 @@
 // Project pages, tagged with #tag and coloured with a label colour.
 
-import type { ProjectStatus } from '../types';
 import { commonRule, pageTitle } from './common';
 import { LABEL_COLORS, tag } from './place';
 import { anyText, integer, oneOf, recordId, shape, type Rule } from './validate';
 
-export const PROJECT_STATUSES: readonly ProjectStatus[] = ['Active', 'Paused', 'Done'];
+export const PROJECT_STATUSES = ['Active', 'Paused', 'Done'] as const;
 
 const projectFields = shape({
   required: { folder: recordId, tag, status: oneOf(PROJECT_STATUSES) },

@@ -2,16 +2,16 @@
 // edition they also carry the contact details and the interactions.
 
 import { isDay } from '../clock';
-import { isObject, own } from './validate';
+import { isObject, own } from '../objects';
 
-export const MAX_PROPERTIES = 100;
+const MAX_PROPERTIES = 100;
 export const DETAILS_PROPERTY_ID = 'kesto-product-details';
 export const DETAILS_PROPERTY_NAME = 'Record details';
 export const INTERACTION_PREFIX = 'contact-interaction-';
 
-export const TOO_MANY_PROPERTIES = 'A note can have up to 100 properties';
-export const BAD_PROPERTY_NAME = 'Give each property a unique name, up to 80 characters';
-export const BAD_PROPERTY_VALUE = 'Enter a valid property value';
+const TOO_MANY_PROPERTIES = 'A note can have up to 100 properties';
+const BAD_PROPERTY_NAME = 'Give each property a unique name, up to 80 characters';
+const BAD_PROPERTY_VALUE = 'Enter a valid property value';
 
 function validValue(type: unknown, value: unknown): boolean {
   switch (type) {

@@ -3,19 +3,11 @@
 
 import { isDay } from '../clock';
 import { ID_PATTERN } from '../model/ids';
+import { isObject, own } from '../objects';
 
 export type Rule = (value: unknown, path: string, out: string[]) => void;
 
 const DATE_TIME = /^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2})?)?$/;
-
-export function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-/** An own property of an object; inherited names such as "constructor" read as absent. */
-export function own(value: Record<string, unknown>, key: string): unknown {
-  return Object.hasOwn(value, key) ? value[key] : undefined;
-}
 
 function at(path: string, key: string | number): string {
   return path ? `${path}.${key}` : String(key);

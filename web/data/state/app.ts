@@ -1,13 +1,12 @@
 // The application state: the one reactive object every view of the window reads.
 
 import { batch, computed, signal, type ReadonlySignal, type Signal } from '@preact/signals-core';
-import { clock } from '../clock';
 import type { ActivityEntry, WorkspaceState } from '../types';
 import { emptyState } from './workspace';
 
 export const INITIAL_NOW = '2026-01-01T00:00:00';
 export const INITIAL_WIDTH = 1512;
-// The clock is read again this often while the workspace is open.
+// The open workspace reads the clock again this often.
 export const NOW_REFRESH_MS = 15_000;
 
 export interface BackendStatus {
@@ -25,6 +24,7 @@ export interface AppState {
   readonly ready: Signal<boolean>;
   readonly now: Signal<string>;
   readonly today: ReadonlySignal<string>;
+  /** The window's inner width in CSS pixels; the shell writes it on every resize. */
   readonly width: Signal<number>;
   readonly phone: ReadonlySignal<boolean>;
   readonly rail: ReadonlySignal<boolean>;
@@ -66,18 +66,6 @@ export function setState(next: WorkspaceState): void {
     state.value = next;
     version.value = version.peek() + 1;
   });
-}
-
-/** Sets `now` from the clock. */
-export function refreshNow(): void {
-  now.value = clock.iso();
-}
-
-/** Keeps `now` current from now on; returns the function that stops it. */
-export function startNowRefresh(): () => void {
-  refreshNow();
-  const timer = setInterval(refreshNow, NOW_REFRESH_MS);
-  return () => clearInterval(timer);
 }
 
 /** Back to the values of a new window (tests; a locked vault reloads the page instead). */

@@ -9,7 +9,7 @@ import { InteractionError, readInteractions } from '../records/interactions';
 import { checkNoteProperties } from '../records/properties';
 import type { Rec, VaultDocument } from '../types';
 import { DocumentError, INVALID_BODY, INVALID_DOCUMENT, INVALID_RECORD } from './errors';
-import { isObject, own } from './objects';
+import { isObject, own } from '../objects';
 
 export const MAX_RECORDS = 20_000;
 export const MAX_BODY_LENGTH = 500_000;

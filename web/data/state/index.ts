@@ -1,5 +1,5 @@
 export { activityFor, EDIT_MERGE_MS, MAX_ACTIVITY, mergeActivity } from './activity';
-export { appState, refreshNow, resetAppState, setState, startNowRefresh, type AppState, type BackendStatus } from './app';
+export { appState, resetAppState, setState, type AppState, type BackendStatus } from './app';
 export { checkDocument, MAX_BODY_LENGTH, MAX_RECORDS } from './check';
 export { DocumentError } from './errors';
 export { convertVersion1, loadDocument, normaliseNotesRoot } from './load';

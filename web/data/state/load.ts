@@ -6,11 +6,11 @@ import { slugPart } from '../model/text';
 import type { FolderRec, ItemRec, Rec, VaultDocument } from '../types';
 import { checkDocument } from './check';
 import { DocumentError, INVALID_FIELD, INVALID_ITEM, INVALID_LEGACY_VAULT } from './errors';
-import { isObject, own } from './objects';
+import { isObject, own } from '../objects';
 import { cleanPrefs } from './prefs';
 import { newDocument, seedFolder, SEED_ACTOR, type FolderSeed } from './seed';
 
-export const MAX_LEGACY_ITEMS = 10_000;
+const MAX_LEGACY_ITEMS = 10_000;
 const MAX_SLUG = 200;
 
 // Notes folders that documents of the older layout had.

@@ -1,9 +1,9 @@
 // User preferences: a free map from key to JSON value, owned by the features
 // that read them, read over these defaults.
 
-import { cleanCopy, isObject, own } from './objects';
+import { cleanCopy, isObject, own } from '../objects';
 
-export const MAX_RECENT = 100;
+const MAX_RECENT = 100;
 
 export const PREF_DEFAULTS: Readonly<Record<string, unknown>> = Object.freeze({
   theme: 'light',

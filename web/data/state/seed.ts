@@ -3,7 +3,7 @@
 import { settingsDefaults, SETTINGS_ID } from '../records/settings';
 import type { FolderRec, FolderRole, FolderTree, PersonRec, Rec, SettingsRec, VaultDocument } from '../types';
 
-export const SEED_TIME = '2026-10-19T00:00:00';
+const SEED_TIME = '2026-10-19T00:00:00';
 export const SEED_ACTOR = 'manual';
 export const NOTES_INBOX_ID = 'folder:notes-inbox';
 export const PEOPLE_FOLDER_ID = 'folder:wiki-people';
@@ -45,7 +45,7 @@ export function seedFolder(seed: FolderSeed): FolderRec {
   return folder;
 }
 
-export function seedRecords(): Rec[] {
+function seedRecords(): Rec[] {
   const me: PersonRec = {
     id: ME_ID, type: 'person', slug: 'me', title: 'Me', ...stamps(),
     folder: PEOPLE_FOLDER_ID, handle: 'me', tags: [], isYou: true,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { IDBFactory } from 'fake-indexeddb';
-import { documentRules } from '../browser';
+import { documentRules } from '../session/browser';
 import { decryptDocument, encryptDocument } from '../documents';
 import { parseEnvelope, serializeEnvelope, type VaultKey } from '../envelope';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';

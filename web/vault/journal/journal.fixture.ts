@@ -4,7 +4,7 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
 import type { VaultDocument } from '../../data/types';
-import { documentRules } from '../browser';
+import { documentRules } from '../session/browser';
 import { newSalt, type VaultKey } from '../envelope';
 import { DB_NAME, STORE } from '../format';
 import { VaultStore } from '../store';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { VaultDocument } from '../../data/types';
-import { documentRules } from '../browser';
+import { documentRules } from '../session/browser';
 import { encryptDocument } from '../documents';
 import { serializeEnvelope } from '../envelope';
 import { CHANGED_ELSEWHERE, SAVE_FAILED } from '../store';

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <tuple>
 
 #include "app/config.h"
 #include "embedded_scripts.h"
@@ -20,11 +21,24 @@ namespace kesto::shell {
 namespace {
 
 constexpr const char* kMessageHandler = "kesto";
+// A key nobody types: sent behind the waiting keys, it comes back once the page had them all.
+constexpr guint kInputMarkerKey = GDK_KEY_VoidSymbol;
 
 std::string take_error(GError* error) {
   std::string message = error ? error->message : "unknown error";
   if (error) g_error_free(error);
   return message;
+}
+
+// "major.minor.micro" as numbers; a missing or malformed part counts as 0.
+std::tuple<guint64, guint64, guint64> version_numbers(std::string_view version) {
+  guint64 parts[3] = {0, 0, 0};
+  for (auto& part : parts) {
+    const auto dot = version.find('.');
+    part = g_ascii_strtoull(std::string(version.substr(0, dot)).c_str(), nullptr, 10);
+    version = dot == std::string_view::npos ? std::string_view{} : version.substr(dot + 1);
+  }
+  return {parts[0], parts[1], parts[2]};
 }
 
 GdkWindowEdge gdk_edge(Edge edge) {
@@ -95,6 +109,11 @@ class GtkShellWindow final : public Window {
     return std::string(uri);
   }
   Result<bool> is_maximized_impl() const override { return gtk_window_is_maximized(GTK_WINDOW(window_)) != FALSE; }
+  WindowGeometry geometry_impl() const override {
+    WindowGeometry out = normal_;
+    out.maximized = window_ && gtk_window_is_maximized(GTK_WINDOW(window_));
+    return out;
+  }
   Status minimize_impl() override {
     gtk_window_iconify(GTK_WINDOW(window_));
     return success();
@@ -109,11 +128,15 @@ class GtkShellWindow final : public Window {
   }
   Status begin_move_impl() override {
     if (!press_) return Error{"No mouse button is pressed in the window"};
+    // The page asks after its own round trip; a click that has ended meanwhile starts nothing,
+    // else the window manager would hold the pointer and swallow the next click of a double click.
+    if (press_->released) return success();
     gtk_window_begin_move_drag(GTK_WINDOW(window_), static_cast<gint>(press_->button), press_->x, press_->y, press_->time);
     return success();
   }
   Status begin_resize_impl(Edge edge) override {
     if (!press_) return Error{"No mouse button is pressed in the window"};
+    if (press_->released) return success();
     gtk_window_begin_resize_drag(GTK_WINDOW(window_), gdk_edge(edge), static_cast<gint>(press_->button), press_->x,
                                  press_->y, press_->time);
     return success();
@@ -123,15 +146,21 @@ class GtkShellWindow final : public Window {
     webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   }
+  void run_script_after_input_impl(std::string_view script) override;
   void present_impl() override { gtk_window_present(GTK_WINDOW(window_)); }
-  void destroy_impl() override { gtk_widget_destroy(window_); }
+  void destroy_impl() override;
 
   void settle_waiters();
+  void send_input_marker();
+  void run_scripts_after_input();
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -141,6 +170,7 @@ class GtkShellWindow final : public Window {
     gint x;
     gint y;
     guint32 time;
+    bool released = false;
   };
 
   GtkShellApp& app_;
@@ -149,6 +179,10 @@ class GtkShellWindow final : public Window {
   WebKitUserContentManager* content_ = nullptr;
   std::optional<Press> press_;
   std::list<std::shared_ptr<StateWaiter>> waiters_;
+  // The unmaximized frame, and the one before it: a maximize can be configured before its state arrives.
+  WindowGeometry normal_;
+  WindowGeometry previous_normal_;
+  std::vector<std::string> after_input_;
 };
 
 class GtkShellApp final : public App {
@@ -165,6 +199,16 @@ class GtkShellApp final : public App {
 
  private:
   Result<Window*> create_window_impl(const WindowOptions& options) override;
+  std::vector<Rect> screens_impl() const override {
+    std::vector<Rect> out;
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
+      GdkRectangle area;
+      gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+      out.push_back(Rect{area.x, area.y, area.width, area.height});
+    }
+    return out;
+  }
   std::vector<Window*> windows_impl() const override {
     std::vector<Window*> out;
     for (const auto& window : windows_) out.push_back(window.get());
@@ -201,6 +245,8 @@ class GtkShellApp final : public App {
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer self);
   static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
   static void on_download_failed(WebKitDownload* download, GError* error, gpointer self);
+  static void on_download_finished(WebKitDownload* download, gpointer self);
+  GtkShellWindow* window_of(WebKitDownload* download) const;
   static void on_automation(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer self);
   static gboolean on_notification_permissions(WebKitWebContext* context, gpointer);
@@ -235,6 +281,7 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -245,10 +292,16 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   hints.min_width = options.min_width;
   hints.min_height = options.min_height;
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  normal_ = WindowGeometry{options.x, options.y, options.width, options.height, false};
+  previous_normal_ = normal_;
+  if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
+  if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect_after(window_, "window-state-event", G_CALLBACK(on_state), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
 
   if (!options.url.empty()) webkit_web_view_load_uri(view_, options.url.c_str());
   gtk_widget_show_all(window_);
@@ -260,6 +313,11 @@ GtkShellWindow::~GtkShellWindow() {
     if (waiter->timeout) g_source_remove(waiter->timeout);
   }
   g_object_unref(content_);
+}
+
+void GtkShellWindow::destroy_impl() {
+  app_.handler().window_closing(*this);
+  gtk_widget_destroy(window_);
 }
 
 void GtkShellWindow::on_next_state_impl(int timeout_ms, std::function<void()> done) {
@@ -284,6 +342,43 @@ void GtkShellWindow::settle_waiters() {
   }
 }
 
+void GtkShellWindow::run_script_after_input_impl(std::string_view script) {
+  after_input_.emplace_back(script);
+  if (after_input_.size() > 1) return run_scripts_after_input();
+  send_input_marker();
+}
+
+// WebKit queues key events and sends the next only when the page has handled the last; a key
+// the page leaves unhandled comes back to the window. So the marker returns after the rest.
+void GtkShellWindow::send_input_marker() {
+  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(view_));
+  if (!target) return run_scripts_after_input();
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(target));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = kInputMarkerKey;
+    event->key.string = g_strdup("");
+    if (seat) gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    gtk_widget_event(GTK_WIDGET(view_), event);
+    gdk_event_free(event);
+  }
+}
+
+void GtkShellWindow::run_scripts_after_input() {
+  auto scripts = std::move(after_input_);
+  after_input_.clear();
+  for (const auto& script : scripts) run_script_impl(script);
+}
+
+gboolean GtkShellWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
+  if (event->keyval != kInputMarkerKey || !event->send_event) return FALSE;
+  static_cast<GtkShellWindow*>(self)->run_scripts_after_input();
+  return TRUE;
+}
+
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
   window->app_.handler().close_requested(*window);
@@ -303,10 +398,43 @@ gboolean GtkShellWindow::on_press(GtkWidget*, GdkEventButton* event, gpointer se
   return FALSE;
 }
 
+gboolean GtkShellWindow::on_release(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto& press = static_cast<GtkShellWindow*>(self)->press_;
+  if (press && press->button == event->button) press->released = true;
+  return FALSE;
+}
+
 gboolean GtkShellWindow::on_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
   if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED)) {
-    static_cast<GtkShellWindow*>(self)->settle_waiters();
+    window->settle_waiters();
   }
+  if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) {
+    const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    gint width = 0;
+    gint height = 0;
+    gtk_window_get_size(GTK_WINDOW(window->window_), &width, &height);
+    if (maximized && window->normal_.width == width && window->normal_.height == height) {
+      window->normal_ = window->previous_normal_;
+    }
+    window->app_.handler().maximized_changed(*window, maximized);
+  }
+  return FALSE;
+}
+
+gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  GdkWindow* gdk_window = gtk_widget_get_window(window->window_);
+  const auto state = gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState{};
+  if (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  gint x = 0;
+  gint y = 0;
+  gint width = 0;
+  gint height = 0;
+  gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(window->window_), &width, &height);
+  window->previous_normal_ = window->normal_;
+  window->normal_ = WindowGeometry{x, y, width, height, false};
   return FALSE;
 }
 
@@ -426,9 +554,30 @@ void GtkShellApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer se
   g_bytes_unref(bytes);
 }
 
+// Set on a download once it failed: "finished" follows "failed" and must not report it as saved.
+constexpr const char* kDownloadFailed = "kesto-download-failed";
+
 void GtkShellApp::on_download(WebKitWebContext*, WebKitDownload* download, gpointer self) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), self);
   g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), self);
+  g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), self);
+}
+
+GtkShellWindow* GtkShellApp::window_of(WebKitDownload* download) const {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  for (const auto& window : windows_) {
+    if (view && window->view() == view) return window.get();
+  }
+  return nullptr;
+}
+
+void GtkShellApp::on_download_finished(WebKitDownload* download, gpointer self) {
+  if (g_object_get_data(G_OBJECT(download), kDownloadFailed)) return;
+  const gchar* destination = webkit_download_get_destination(download);
+  gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+  auto* app = static_cast<GtkShellApp*>(self);
+  if (path) app->handler_.download_saved(app->window_of(download), path);
+  g_free(path);
 }
 
 gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
@@ -437,7 +586,8 @@ gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* sug
   const std::string directory = special ? special : std::string(g_get_home_dir()) + "/Downloads";
   auto destination = app->handler_.download_destination(directory, suggested ? suggested : "");
   if (!destination) {
-    app->handler_.download_failed(suggested ? suggested : "", destination.error());
+    g_object_set_data(G_OBJECT(download), kDownloadFailed, GINT_TO_POINTER(1));
+    app->handler_.download_failed(app->window_of(download), suggested ? suggested : "", destination.error());
     webkit_download_cancel(download);
     return TRUE;
   }
@@ -447,14 +597,16 @@ gboolean GtkShellApp::on_decide_destination(WebKitDownload* download, gchar* sug
 }
 
 void GtkShellApp::on_download_failed(WebKitDownload* download, GError* error, gpointer self) {
+  g_object_set_data(G_OBJECT(download), kDownloadFailed, GINT_TO_POINTER(1));
   // A cancel is ours (already reported) or the user's own choice.
   if (error && g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
   // The destination is a file URI; the user knows the download by its file name.
   const gchar* destination = webkit_download_get_destination(download);
   gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
   gchar* name = path ? g_path_get_basename(path) : nullptr;
-  static_cast<GtkShellApp*>(self)->handler_.download_failed(name ? name : (destination ? destination : ""),
-                                                           error ? error->message : "unknown error");
+  auto* app = static_cast<GtkShellApp*>(self);
+  app->handler_.download_failed(app->window_of(download), name ? name : (destination ? destination : ""),
+                                error ? error->message : "unknown error");
   g_free(name);
   g_free(path);
 }
@@ -463,7 +615,8 @@ void GtkShellApp::on_automation(WebKitWebContext*, WebKitAutomationSession* sess
   auto* app = static_cast<GtkShellApp*>(self);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, app->options_.product_name.c_str());
-  webkit_application_info_set_version(info, 0, 2, 0);
+  const auto [major_number, minor_number, micro_number] = version_numbers(app->options_.version);
+  webkit_application_info_set_version(info, major_number, minor_number, micro_number);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), self);

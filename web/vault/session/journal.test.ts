@@ -3,23 +3,28 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
 import type { VaultPort, WorkspaceDriver } from '../../data/pipeline/port';
 import type { VaultDocument } from '../../data/types';
-import { documentRules } from '../browser';
-import { COMPACT_IDLE_MS, VaultController, type ControllerEnv } from '../controller';
 import { decryptDocument } from '../documents';
 import { parseEnvelope } from '../envelope';
+import { APP, dump } from '../journal/journal.fixture';
+import { keyPart } from '../journal/layout';
 import { VaultStore } from '../store';
-import { keyPart } from './layout';
-import { APP, dump } from './journal.fixture';
+import { documentRules } from './browser';
+import { COMPACT_IDLE_MS, VaultSession, type SessionEnv } from './session';
 
-/** Just enough of a workspace: it keeps the port and commits body edits through it. */
+/** Just enough of a workspace: it keeps the port, commits body edits through it, and saves a typed draft on flush. */
 class Workspace implements WorkspaceDriver {
   document: VaultDocument | null = null;
   port: VaultPort | null = null;
+  draft: string | null = null;
   async start(document: VaultDocument, vault: VaultPort) {
     this.document = document;
     this.port = vault;
   }
-  async flush() {}
+  async flush() {
+    if (this.draft === null) return;
+    await this.edit(this.draft);
+    this.draft = null;
+  }
   stop() {}
   setPref() {}
   exclusive<T>(task: () => Promise<T>) {
@@ -37,7 +42,7 @@ class Workspace implements WorkspaceDriver {
 
 async function openWindow(factory: IDBFactory, limits = { entries: 200, bytes: 1_000_000 }) {
   const workspace = new Workspace();
-  const env: ControllerEnv = {
+  const env: SessionEnv = {
     openStore: () => VaultStore.open('kesto-people-v1', factory),
     rules: documentRules,
     workspace,
@@ -46,13 +51,12 @@ async function openWindow(factory: IDBFactory, limits = { entries: 200, bytes: 1
     now: () => 0,
     applyTheme: () => undefined,
     persist: () => undefined,
-    invoke: () => async () => undefined,
     journal: { limits, pause: async () => undefined },
   };
-  const controller = new VaultController(env);
-  await controller.start();
-  expect(controller.unlocked.value).toBe(true);
-  return { controller, workspace };
+  const session = new VaultSession(env);
+  const { stored } = await session.connect();
+  expect(await session.open(null, stored)).toBe('open');
+  return { session, workspace };
 }
 
 async function entries(factory: IDBFactory): Promise<number> {
@@ -61,22 +65,27 @@ async function entries(factory: IDBFactory): Promise<number> {
 
 afterEach(() => void vi.useRealTimers());
 
-describe('the vault controller on the journal', () => {
-  it('stores each commit as an entry, and folds them into the snapshot on lock and on close', async () => {
+describe('the vault session on the journal', () => {
+  it('stores each commit as an entry, and folds them into the snapshot on lock and when the window closes', async () => {
     const factory = new IDBFactory();
     const first = await openWindow(factory);
     await first.workspace.edit('one');
     const last = await first.workspace.edit('two');
     expect(await entries(factory)).toBe(2);
-    await first.controller.lock();
+    await first.session.lock();
     expect(await entries(factory)).toBe(0);
 
     const second = await openWindow(factory);
     expect(second.workspace.document).toEqual(last);
     await second.workspace.edit('three');
     expect(await entries(factory)).toBe(1);
-    await second.controller.closeRequested();
+    // The draft typed last is saved before the journal is folded, so nothing is left behind as an entry.
+    second.workspace.draft = 'typed before closing';
+    await second.session.windowClosing();
     expect(await entries(factory)).toBe(0);
+
+    const third = await openWindow(factory);
+    expect(third.workspace.document?.bodies).toContainEqual(['person:me', 'typed before closing']);
   });
 
   it('compacts a journal past its limits once commits pause', async () => {
@@ -96,10 +105,10 @@ describe('the vault controller on the journal', () => {
 
   it('gives a backup that is one envelope of the whole stored document, opening with the vault key', async () => {
     const factory = new IDBFactory();
-    const { controller, workspace } = await openWindow(factory);
+    const { session, workspace } = await openWindow(factory);
     const last = await workspace.edit('backed up');
-    const text = await controller.backupText();
-    const opened = await decryptDocument(parseEnvelope(text, APP), controller.openKey!.key, APP, documentRules);
+    const text = await session.backupText();
+    const opened = await decryptDocument(parseEnvelope(text, APP), session.openKey!.key, APP, documentRules);
     expect(opened.document).toEqual(last);
   });
 });

@@ -1,0 +1,13 @@
+// Puts a generated document into a vault database as the app's own first
+// start would have stored it: unprotected, sealed under a device key.
+
+import type { VaultDocument } from '../web/data/index';
+import { encryptText, newKey, randomPassphrase, serializeEnvelope, type VaultKey } from '../web/vault/envelope';
+import type { VaultStore } from '../web/vault/store';
+
+export async function seedVault(store: VaultStore, document: VaultDocument): Promise<VaultKey> {
+  const deviceKey = await newKey(randomPassphrase());
+  const sealed = serializeEnvelope(await encryptText(JSON.stringify(document), deviceKey, 'rovivi'));
+  await store.writeCurrent(null, sealed, null, { key: deviceKey.key, salt: deviceKey.salt });
+  return deviceKey;
+}
