@@ -37,6 +37,7 @@ bench: deps bench-host
 	npx tsx bench/contacts-search.ts
 	npx tsx bench/commit.ts
 	npx tsx bench/app.ts
+	@scripts/host/with-display.sh npx tsx bench/journal.ts
 
 bench-host: build
 	@scripts/host/with-display.sh npx tsx bench/host.ts

@@ -20,7 +20,7 @@ afterAll(async () => {
   await served?.stop();
 });
 
-/** What the vault database holds, read the way any page script could. */
+/** What the vault database holds, read the way any page script could: its head (`current` here) and device access. */
 function stored(): Promise<{ current: string | null; hasDeviceAccess: boolean }> {
   return page.evaluate(
     () =>
@@ -29,10 +29,10 @@ function stored(): Promise<{ current: string | null; hasDeviceAccess: boolean }>
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
           const store = open.result.transaction('vault').objectStore('vault');
-          const current = store.get('current');
+          const head = store.get('head');
           const access = store.get('device-access');
           access.onsuccess = () => {
-            resolve({ current: (current.result as string | undefined) ?? null, hasDeviceAccess: access.result !== undefined });
+            resolve({ current: (head.result as string | undefined) ?? null, hasDeviceAccess: access.result !== undefined });
             open.result.close();
           };
         };

@@ -35,7 +35,7 @@ const { session, screen } = createBrowserVault(workspace, {
 pageTheme.set(pageStartTheme());
 pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
 new CloseHandshake({
-  save: () => (session.unlocked.peek() ? workspace.flush() : Promise.resolve()),
+  save: () => session.windowClosing(),
   report: (text) => (session.alert.value = text),
 }).listen();
 

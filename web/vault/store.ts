@@ -36,17 +36,18 @@ export function openDatabase(name: string = DB_NAME, factory: IDBFactory = index
 }
 
 /** Runs one transaction; resolves with the value `body` produced once it has completed. */
-function transact<T>(
+export function transact<T>(
   db: IDBDatabase,
   mode: IDBTransactionMode,
   failure: string,
   body: (store: IDBObjectStore, tx: IDBTransaction, fail: (message: string) => void) => () => T,
+  durability: IDBTransactionDurability = 'default',
 ): Promise<T> {
   return new Promise((resolve, reject) => {
     let reason = failure;
     let tx: IDBTransaction;
     try {
-      tx = db.transaction(STORE, mode);
+      tx = db.transaction(STORE, mode, { durability });
     } catch {
       reject(new Error(failure));
       return;
@@ -79,8 +80,8 @@ function transact<T>(
   });
 }
 
-/** Whether the stored "current" value is `expected` (null: absent); a value that is not a string matches nothing. */
-function matches(value: unknown, expected: string | null): boolean {
+/** Whether a stored string value is `expected` (null: absent); a value that is not a string matches nothing. */
+export function matches(value: unknown, expected: string | null): boolean {
   return value === undefined ? expected === null : typeof value === 'string' && value === expected;
 }
 
@@ -91,7 +92,8 @@ function isDeviceAccess(value: unknown): value is DeviceAccess {
 }
 
 export class VaultStore {
-  private constructor(private readonly db: IDBDatabase) {}
+  /** The journal layout shares this connection. */
+  private constructor(readonly db: IDBDatabase) {}
 
   static async open(name: string = DB_NAME, factory?: IDBFactory): Promise<VaultStore> {
     return new VaultStore(await openDatabase(name, factory));

@@ -3,12 +3,12 @@
 
 import type { Page } from 'playwright-core';
 
-/** Counts puts of the stored envelope, so a test can tell how many operations were saved. */
+/** Counts puts of the vault's head (one per stored commit), so a test can tell how many operations were saved. */
 export const COUNT_WRITES = `(() => {
   const put = IDBObjectStore.prototype.put;
   window.__vaultWrites = 0;
   IDBObjectStore.prototype.put = function (value, key) {
-    if (key === 'current') window.__vaultWrites += 1;
+    if (key === 'head') window.__vaultWrites += 1;
     return put.apply(this, arguments);
   };
 })();`;

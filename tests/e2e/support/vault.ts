@@ -1,6 +1,9 @@
 import type { Page } from 'playwright-core';
 
-/** The stored vault envelope, read the way any page script could; null before the first save. */
+/**
+ * The stored vault's head (a new one with every saved commit), or the previous
+ * layout's envelope, read the way any page script could; null before the first save.
+ */
 export function storedEnvelope(page: Page): Promise<string | null> {
   return page.evaluate(
     () =>
@@ -8,12 +11,14 @@ export function storedEnvelope(page: Page): Promise<string | null> {
         const open = indexedDB.open('kesto-people-v1', 1);
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
-          const request = open.result.transaction('vault').objectStore('vault').get('current');
-          request.onsuccess = () => {
-            resolve((request.result as string | undefined) ?? null);
+          const store = open.result.transaction('vault').objectStore('vault');
+          const head = store.get('head');
+          const current = store.get('current');
+          current.onsuccess = () => {
+            resolve((head.result as string | undefined) ?? (current.result as string | undefined) ?? null);
             open.result.close();
           };
-          request.onerror = () => reject(request.error);
+          current.onerror = () => reject(current.error);
         };
       }),
   );

@@ -9,6 +9,7 @@ import { OpError, type OpResult } from '../ops/types';
 import type { BackendStatus } from '../state/app';
 import type { ActivityEntry, OpCall, VaultDocument, WorkspaceState } from '../types';
 import { batchOf, checkNext, checkShape, Committed, nextDocument, type CommitBatch, type NextDocument } from './commit';
+import { deltaOf, type RecordChanges } from './delta';
 import type { VaultPort } from './port';
 import type { PipelineRules } from './rules';
 import { DocumentSerializer } from './serialize';
@@ -63,7 +64,10 @@ export class LocalBackend {
     this.committed = Committed.of(options.owned ? options.document : structuredClone(options.document));
     this.state = this.buildState(this.committed.document);
     this.exec = options.execute ?? runOperation;
-    this.primed = this.serializer.prime(this.committed.document, () => !this.closed);
+    // A vault that stores deltas never serialises the whole document, so nothing is cached for it.
+    this.primed = options.vault.saveCommit
+      ? Promise.resolve()
+      : this.serializer.prime(this.committed.document, () => !this.closed);
   }
 
   /** Settles once the opened document's pieces are cached, so commits stringify only what they change. */
@@ -200,13 +204,16 @@ export class LocalBackend {
     for (const update of this.options.notebookUpdaters ?? []) {
       notebook = update(notebook, { ...context, batch }) ?? notebook;
     }
-    await this.write(nextDocument(this.committed, batch, this.options.rules, notebook));
+    await this.write(nextDocument(this.committed, batch, this.options.rules, notebook), batch);
   }
 
-  private async write(next: NextDocument): Promise<void> {
+  private async write(next: NextDocument, changes?: RecordChanges): Promise<void> {
     if (this.closed) throw new OpError('locked', 'Vault is locked');
     checkNext(next, this.options.rules);
-    await this.options.vault.saveText(this.serializer.serialize(next.committed.document));
+    const vault = this.options.vault;
+    const document = next.committed.document;
+    if (vault.saveCommit) await vault.saveCommit({ delta: deltaOf(this.committed.document, document, changes), document });
+    else await vault.saveText(this.serializer.serialize(document));
     this.committed = next.committed;
     this.options.onData?.('changed');
     const access = this.options.vault.access;

@@ -29,6 +29,7 @@ export { Workspace, SaveTracker, parentRoute, undoDestination, UNDO_GONE } from 
 export type { WorkspaceUi, WorkspaceToast, AppStatePort, DispatchOptions, FlushStep, WorkspaceOptions } from './workspace';
 export { LocalBackend, JOURNAL_SIZE, type SubmitOutcome, type ReloadEvent, type NotebookUpdater } from './backend';
 export { UndoStack } from './undoStack';
-export { soloAccess, type VaultAccess, type VaultPort, type WorkspaceDriver } from './port';
+export { soloAccess, type VaultAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from './port';
+export { applyDelta, deltaOf, type CommitDelta } from './delta';
 export { dataRules, appStatePort } from './defaults';
 export type { PipelineRules } from './rules';

@@ -3,6 +3,7 @@
 // never imports the vault (which touches storage and the DOM).
 
 import type { VaultDocument } from '../types';
+import type { CommitDelta } from './delta';
 
 /** Cross-window coordination of writes; inert for a window outside any session. */
 export interface VaultAccess {
@@ -13,14 +14,23 @@ export interface VaultAccess {
   changed(): void;
 }
 
+/** One commit as the vault stores it: what changed, and the checked document it led to. */
+export interface VaultCommit {
+  delta: CommitDelta;
+  /** The whole next document (shared, never changed afterwards): for snapshots and backups. */
+  document: VaultDocument;
+}
+
 /** The vault as the backend sees it. */
 export interface VaultPort {
   /**
    * Encrypts and stores a document that has already passed its check, given as
    * its exact JSON text (or that text's UTF-8 bytes); compare-and-swap against
-   * the last envelope this window saw.
+   * the last envelope this window saw. Used when the vault has no saveCommit.
    */
   saveText(json: string | Uint8Array): Promise<void>;
+  /** Stores one commit's changes; compare-and-swap against the last state this window saw. */
+  saveCommit?(commit: VaultCommit): Promise<void>;
   access: VaultAccess;
 }
 

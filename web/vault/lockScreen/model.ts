@@ -3,6 +3,7 @@
 
 import { signal } from '@preact/signals';
 import { errorText } from '../../host';
+import type { Stored } from '../journal/storage';
 import type { Secret, VaultSession } from '../session/session';
 
 export class LockScreenModel {
@@ -30,8 +31,8 @@ export class LockScreenModel {
       this.loading.value = false;
       return;
     }
-    // The envelope was read a moment ago: reading tens of megabytes again would only slow the open.
-    if (connected.automatic) await this.attempt(null, connected.current);
+    // The stored vault was read a moment ago: reading a previous layout's tens of megabytes again would only slow the open.
+    if (connected.automatic) await this.attempt(null, connected.stored);
     // A hidden page opens nothing; it keeps loading until it is shown again.
     if (!this.waitingToBeShown) this.loading.value = false;
   }
@@ -50,7 +51,7 @@ export class LockScreenModel {
     });
   }
 
-  private async attempt(secret: Secret, prefetched?: string | null): Promise<void> {
+  private async attempt(secret: Secret, prefetched?: Stored): Promise<void> {
     this.busy.value = true;
     this.error.value = '';
     try {

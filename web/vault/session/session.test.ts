@@ -7,6 +7,7 @@ import { COULD_NOT_UNLOCK, VaultSession, type SessionEnv } from './session';
 import type { DocumentRules } from '../documents';
 import { encryptText, newKey, parseEnvelope, serializeEnvelope } from '../envelope';
 import { CHANGED_ELSEWHERE, VaultStore } from '../store';
+import { JournalStorage } from '../journal/storage';
 
 const PASS = 'a long enough passphrase';
 
@@ -87,9 +88,11 @@ function page(factory = new IDBFactory(), extra: Partial<SessionEnv> = {}): Page
   return { factory, session, screen: new LockScreenModel(session, () => env.hiddenPage), workspace, env };
 }
 
+/** What is stored: the vault's head (or the previous layout's envelope) and the device access. */
 async function stored(factory: IDBFactory) {
   const store = await VaultStore.open('kesto-people-v1', factory);
-  const result = { current: await store.readCurrent(), access: await store.readDeviceAccess() };
+  const { head, current } = await new JournalStorage(store.db).read();
+  const result = { vault: head ?? current, access: await store.readDeviceAccess() };
   store.close();
   return result;
 }
@@ -112,8 +115,8 @@ describe('opening', () => {
     expect(first.session.unlocked.value).toBe(true);
     expect(first.session.protected.value).toBe(false);
     expect(first.screen.loading.value).toBe(false);
-    const { current, access } = await stored(first.factory);
-    const envelope = parseEnvelope(current!, 'rovivi');
+    const { vault, access } = await stored(first.factory);
+    const envelope = parseEnvelope(vault!, 'rovivi');
     expect(access?.salt).toBe(envelope.salt);
     expect(first.env.persist).toHaveBeenCalledOnce();
 
@@ -199,7 +202,7 @@ describe('opening', () => {
     await empty.screen.submit();
     expect(empty.screen.error.value).toBe(message);
     expect(empty.screen.passphrase.value).toBe('');
-    expect((await stored(empty.factory)).current).toBeNull();
+    expect((await stored(empty.factory)).vault).toBeNull();
   });
 
   it('never stores a new document that fails its check', async () => {
@@ -208,7 +211,7 @@ describe('opening', () => {
     });
     await p.screen.start();
     expect(p.screen.error.value).toBe('Invalid Zumo vault');
-    expect((await stored(p.factory)).current).toBeNull();
+    expect((await stored(p.factory)).vault).toBeNull();
   });
 
   it('never writes a new vault over a stored value that is not an envelope string', async () => {
@@ -242,15 +245,15 @@ describe('opening', () => {
 });
 
 describe('saving', () => {
-  it('saves commits as new envelopes and refuses to overwrite another window', async () => {
+  it('saves whole documents and refuses to overwrite another window', async () => {
     const first = page();
     await first.screen.start();
     const second = page(first.factory);
     await second.screen.start();
     await first.workspace.port!.saveText(JSON.stringify(doc({ theme: 'dark' })));
-    const afterFirst = (await stored(first.factory)).current;
+    const afterFirst = (await stored(first.factory)).vault;
     await expect(second.workspace.port!.saveText(JSON.stringify(doc()))).rejects.toThrow(CHANGED_ELSEWHERE);
-    expect((await stored(first.factory)).current).toBe(afterFirst);
+    expect((await stored(first.factory)).vault).toBe(afterFirst);
     await first.workspace.port!.saveText(JSON.stringify(doc({ n: 2 })));
   });
 
@@ -420,9 +423,9 @@ describe('leaving the page', () => {
   it('saves pending drafts on pagehide before it forgets the key', async () => {
     const p = draftSavingPage();
     await p.screen.start();
-    const before = (await stored(p.factory)).current;
+    const before = (await stored(p.factory)).vault;
     p.session.pageHidden();
-    await vi.waitFor(async () => expect((await stored(p.factory)).current).not.toBe(before));
+    await vi.waitFor(async () => expect((await stored(p.factory)).vault).not.toBe(before));
     expect(p.session.alert.value).toBe('');
     await vi.waitFor(() => expect(p.session.openKey).toBeNull());
     await expect(p.workspace.port!.saveText('{}')).rejects.toThrow('Vault is locked');

@@ -1,22 +1,26 @@
 // The vault session of one window: opens or creates the vault, keeps its key
-// while the window is open, saves every commit, locks, and switches password
-// protection. Views read its signals; nothing else holds the key.
+// while the window is open, saves every commit to the vault's journal (folding
+// it into a snapshot when it grows, on lock and on close), locks, and switches
+// password protection. Views read its signals; nothing else holds the key.
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../../data/types';
-import { soloAccess, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
+import { soloAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
 import { errorText } from '../../host';
-import { decryptDocument, encryptDocument, type DocumentRules } from '../documents';
-import {
-  deriveKey, encryptText, newKey, parseEnvelope, randomPassphrase, serializeEnvelope, type VaultKey,
-} from '../envelope';
+import type { DocumentRules } from '../documents';
+import { deriveKey, newKey, randomPassphrase, type VaultKey } from '../envelope';
 import { EDITION_KIND } from '../format';
+import { UNREADABLE_VAULT } from '../journal/errors';
+import { storedSalt, VaultJournal, type JournalOptions } from '../journal/journal';
+import { JournalStorage, type Stored } from '../journal/storage';
 import { PassphrasePrompt } from '../prompt';
 import { VaultStore } from '../store';
 
-export const COULD_NOT_UNLOCK = 'Could not unlock. Check your passphrase or restore a valid backup.';
+export const COULD_NOT_UNLOCK = UNREADABLE_VAULT;
 export const STORAGE_UNAVAILABLE = 'Cannot read your local vault. Storage may be unavailable.';
 export const IDLE_LIMIT_MS = 300_000;
+/** A journal past its limits is compacted once commits have paused this long. */
+export const COMPACT_IDLE_MS = 2_000;
 
 /** Everything the session reaches outside itself, so tests can stand in for the page. */
 export interface SessionEnv {
@@ -34,6 +38,8 @@ export interface SessionEnv {
   persist(): void;
   /** Whether a save is still to come: a draft waiting for its autosave, or a write in flight. */
   savePending?(): boolean;
+  /** Journal settings (tests shrink its chunks and limits). */
+  journal?: Partial<JournalOptions>;
 }
 
 /** What the typed open or create needs; null opens automatically (no passphrase). */
@@ -67,14 +73,15 @@ export class VaultSession {
 
   private store: VaultStore | null = null;
   private generation = 0;
-  private key: VaultKey | null = null;
-  private known: string | null = null;
-  private legacy: string | null = null;
+  /** The open vault: its key, what this window last stored, and the committed document. */
+  private journal: VaultJournal | null = null;
+  private compactTimer: ReturnType<typeof setTimeout> | undefined;
   /** The vault reloads the page itself (locking): leaving needs no question then. */
   private reloading = false;
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
+    saveCommit: (commit) => this.saveCommit(commit),
     access: soloAccess,
   };
 
@@ -83,17 +90,18 @@ export class VaultSession {
   }
 
   /**
-   * Opens the database and reads the stored envelope; `automatic` when the vault opens
-   * without a passphrase (none exists yet, or protection is off). Fails with the message to show.
+   * Opens the database and reads the stored head (or the previous layout's envelope); `automatic`
+   * when the vault opens without a passphrase (none exists yet, or protection is off). Fails with the message to show.
    */
-  async connect(): Promise<{ current: string | null; automatic: boolean }> {
+  async connect(): Promise<{ stored: Stored; automatic: boolean }> {
     try {
       this.store = await this.env.openStore();
-      const current = await this.store.readCurrent();
-      this.hasVault.value = current !== null;
-      const automatic = current === null || (await this.store.readDeviceAccess()) !== null;
+      const stored = await new JournalStorage(this.store.db).read();
+      const exists = stored.head !== null || stored.current !== null;
+      this.hasVault.value = exists;
+      const automatic = !exists || (await this.store.readDeviceAccess()) !== null;
       this.ready.value = true;
-      return { current, automatic };
+      return { stored, automatic };
     } catch {
       throw new Error(STORAGE_UNAVAILABLE);
     }
@@ -101,11 +109,12 @@ export class VaultSession {
 
   /**
    * Opens the vault with a typed passphrase, or without one (null); creates it when none
-   * exists. `prefetched` is the envelope `connect` just read. Fails with the message to show.
+   * exists. `prefetched` is what `connect` just read. Fails with the message to show.
    */
-  async open(secret: Secret, prefetched?: string | null): Promise<OpenOutcome> {
+  async open(secret: Secret, prefetched?: Stored): Promise<OpenOutcome> {
     const store = this.store;
     if (!store || this.unlocked.peek()) return 'abandoned';
+    const storage = new JournalStorage(store.db);
     const automatic = secret === null;
     const generation = ++this.generation;
     const abandoned = (): OpenOutcome | null => {
@@ -115,36 +124,27 @@ export class VaultSession {
       return automatic ? 'wait-until-shown' : 'abandoned';
     };
     try {
-      const current = prefetched !== undefined ? prefetched : await store.readCurrent();
-      let document: VaultDocument;
-      if (current !== null) {
+      const stored = prefetched ?? (await storage.read());
+      const salt = storedSalt(stored, this.kind);
+      let journal: VaultJournal;
+      if (salt !== null) {
         this.hasVault.value = true;
-        const envelope = parseEnvelope(current, this.kind);
         const access = await store.readDeviceAccess();
-        const key = automatic && access?.salt === envelope.salt ? access.key : await deriveKey(secret?.passphrase ?? '', envelope.salt);
-        const opened = await decryptDocument(envelope, key, this.kind, this.env.rules);
+        const key = automatic && access?.salt === salt ? access.key : await deriveKey(secret?.passphrase ?? '', salt);
+        journal = await VaultJournal.open(storage, { key, salt }, this.journalOptions(), stored);
         this.protected.value = access === null;
-        const gaveUp = abandoned();
-        if (gaveUp) return gaveUp;
-        this.key = { key, salt: envelope.salt };
-        this.known = current;
-        this.legacy = opened.legacy ? current : null;
-        document = opened.document;
       } else {
         if (secret && secret.passphrase !== secret.repeat) throw new Error('Passphrases do not match');
         const key = await newKey(secret ? secret.passphrase : randomPassphrase());
-        const fresh = this.env.rules.newDocument();
-        const text = serializeEnvelope(await encryptDocument(fresh, key, this.kind, this.env.rules));
-        await store.writeCurrent(null, text, null, automatic ? { key: key.key, salt: key.salt } : null);
+        const access = automatic ? { key: key.key, salt: key.salt } : null;
+        journal = await VaultJournal.create(storage, this.env.rules.newDocument(), key, this.journalOptions(), access);
         this.protected.value = !automatic;
         this.hasVault.value = true;
-        const gaveUp = abandoned();
-        if (gaveUp) return gaveUp;
-        this.key = key;
-        this.known = text;
-        this.legacy = null;
-        document = fresh;
       }
+      const gaveUp = abandoned();
+      if (gaveUp) return gaveUp;
+      this.journal = journal;
+      const document: VaultDocument = journal.document;
       this.env.applyTheme(document.prefs.theme === 'dark' ? 'dark' : 'light');
       await this.env.workspace.start(document, this.port);
       this.unlocked.value = true;
@@ -152,30 +152,59 @@ export class VaultSession {
       this.env.persist();
       return 'open';
     } catch (error) {
-      this.key = null;
+      this.journal = null;
       throw new Error(this.hasVault.peek() ? COULD_NOT_UNLOCK : errorText(error, 'Could not create vault'));
     }
   }
 
-  /** The envelope string this window last read or wrote (backups export it as it is). */
-  get knownEnvelope(): string | null {
-    return this.known;
-  }
-
   /** The open vault's key and salt; null while locked. */
   get openKey(): VaultKey | null {
-    return this.key;
+    return this.journal?.key ?? null;
   }
 
-  /** Encrypts and stores a checked document's JSON text (every commit goes through here). */
+  /**
+   * A backup's content: the whole stored document as one envelope, under the
+   * vault's key (it opens with the vault's passphrase) or the one given.
+   */
+  async backupText(key?: VaultKey): Promise<string> {
+    if (!this.journal) throw new Error('Open your space first');
+    return this.journal.backup(key);
+  }
+
+  private journalOptions(): JournalOptions {
+    return { app: this.kind, rules: this.env.rules, ...this.env.journal };
+  }
+
+  private openJournal(): VaultJournal {
+    if (!this.journal) throw new Error('Vault is locked');
+    return this.journal;
+  }
+
+  /** Every commit: only its changes are stored; a grown journal is compacted once commits pause. */
+  private async saveCommit(commit: VaultCommit): Promise<void> {
+    const journal = this.openJournal();
+    await journal.commit(commit);
+    clearTimeout(this.compactTimer);
+    if (journal.wantsCompaction) this.compactTimer = setTimeout(() => void journal.compact(), COMPACT_IDLE_MS);
+  }
+
+  /** Stores a checked document given whole, as its JSON text (or its UTF-8 bytes). */
   private async saveText(json: string | Uint8Array): Promise<void> {
-    const store = this.store;
-    const key = this.key;
-    if (!store || !key) throw new Error('Vault is locked');
-    const text = serializeEnvelope(await encryptText(json, key, this.kind));
-    await store.writeCurrent(this.known, text, this.legacy);
-    this.known = text;
-    this.legacy = null;
+    const journal = this.openJournal();
+    const text = typeof json === 'string' ? json : new TextDecoder().decode(json);
+    await journal.replace(JSON.parse(text) as VaultDocument);
+  }
+
+  /** Folds the journal into its snapshot before the window goes; a failure loses nothing. */
+  private async compactNow(): Promise<void> {
+    clearTimeout(this.compactTimer);
+    await this.journal?.compact();
+  }
+
+  /** Forgets the vault's key and everything read with it. */
+  private forget(): void {
+    clearTimeout(this.compactTimer);
+    this.journal = null;
   }
 
   /** Saves pending work and reloads the page; forced skips the saving. */
@@ -183,7 +212,7 @@ export class VaultSession {
     if (this.locking.peek() && !force) return;
     this.generation++;
     if (!this.unlocked.peek()) {
-      this.key = null;
+      this.forget();
       return;
     }
     this.locking.value = true;
@@ -194,12 +223,13 @@ export class VaultSession {
       try {
         await this.waitForOpenings();
         await this.env.workspace.flush();
+        await this.compactNow();
       } catch (error) {
         this.curtainError.value = errorText(error, 'Save failed. Your draft is still in memory.');
         return;
       }
     }
-    this.key = null;
+    this.forget();
     this.env.workspace.stop();
     this.reloading = true;
     this.env.reload();
@@ -213,14 +243,14 @@ export class VaultSession {
 
   /** Switches password protection; fails with the message to show (a cancelled prompt changes nothing). */
   async setProtection(on: boolean): Promise<void> {
-    if (!this.unlocked.peek() || !this.key || !this.store) throw new Error('Open your space first');
-    const store = this.store;
+    const journal = this.journal;
+    if (!this.unlocked.peek() || !journal || !this.store) throw new Error('Open your space first');
+    const storage = new JournalStorage(this.store.db);
     if (!on) {
       this.busy.value = true;
       try {
         await this.env.workspace.flush();
-        const key = this.key;
-        await store.setDeviceAccess(this.known, { key: key.key, salt: key.salt });
+        await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
         this.protected.value = false;
       } finally {
         this.busy.value = false;
@@ -236,19 +266,11 @@ export class VaultSession {
       await this.env.workspace.flush();
       await this.waitForOpenings();
       await this.env.workspace.exclusive(async () => {
-        const known = this.known;
-        const old = this.key;
-        if (!old || known === null) throw new Error('Vault is locked');
-        if ((await store.readCurrent()) !== known) {
+        if (this.journal !== journal) throw new Error('Vault is locked');
+        if (!journal.matches(await storage.read())) {
           throw new Error('Another window changed this vault. Reopen it and try again.');
         }
-        const next = await newKey(passphrase);
-        const { document } = await decryptDocument(parseEnvelope(known, this.kind), old.key, this.kind, this.env.rules);
-        const text = serializeEnvelope(await encryptDocument(document, next, this.kind, this.env.rules));
-        await store.writeCurrent(known, text, this.legacy, null);
-        this.known = text;
-        this.key = next;
-        this.legacy = null;
+        await journal.rekey(await newKey(passphrase), null);
         this.protected.value = true;
       });
     } catch (error) {
@@ -315,14 +337,25 @@ export class VaultSession {
     return true;
   }
 
+  /**
+   * The window is closing (the host asked): save every pending edit, then fold the
+   * journal into its snapshot so the next open reads one snapshot. Fails with the
+   * message to show when an edit could not be saved; a failed compaction loses nothing.
+   */
+  async windowClosing(): Promise<void> {
+    if (!this.unlocked.peek()) return;
+    await this.env.workspace.flush();
+    await this.compactNow();
+  }
+
   /** The page is going away: save what is pending, then forget the key. */
   pageHidden(): void {
     if (this.reloading || !this.unlocked.peek()) {
-      this.key = null;
+      this.forget();
       return;
     }
     // Saving needs the key, so it is forgotten only once the drafts are stored (or cannot be).
-    void this.saveQuietly().finally(() => (this.key = null));
+    void this.saveQuietly().finally(() => this.forget());
   }
 
   /** Flushes without a caller to tell: a failure shows on the page, if the page stays. */

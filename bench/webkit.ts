@@ -1,0 +1,73 @@
+// A small WebKitGTK runner for bench pages: WebKitWebDriver starts WebKitGTK's
+// MiniBrowser (the engine the host embeds) on the current display, opens the
+// page and runs one asynchronous script in it. Run it on a display;
+// scripts/host/with-display.sh gives a private virtual one.
+
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+
+const DRIVER = '/usr/bin/WebKitWebDriver';
+const BROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+export const webkitAvailable = (): boolean => existsSync(DRIVER) && existsSync(BROWSER) && Boolean(process.env.DISPLAY);
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => done(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+export interface WebKitPage {
+  /** Runs `body` (a function body whose last argument is the `done` callback) with `args`. */
+  run<T>(body: string, ...args: unknown[]): Promise<T>;
+  close(): Promise<void>;
+}
+
+/** Opens `url` in WebKitGTK; scripts may run for up to `scriptMs`. */
+export async function openInWebKit(url: string, scriptMs = 900_000): Promise<WebKitPage> {
+  const port = await freePort();
+  const driver = spawn(DRIVER, [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+  const base = `http://127.0.0.1:${port}`;
+  const request = async <T>(method: string, path: string, body?: unknown): Promise<T> => {
+    const response = await fetch(`${base}${path}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new Error(`WebKitWebDriver: ${json.value.error}: ${json.value.message}`);
+    return json.value;
+  };
+  // The driver answers once it listens; until then connections are refused.
+  let session = '';
+  for (let attempt = 0; !session; attempt++) {
+    try {
+      const created = await request<{ sessionId: string }>('POST', '/session', {
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: BROWSER, args: ['--automation'] } } },
+      });
+      session = `/session/${created.sessionId}`;
+    } catch (error) {
+      if (attempt > 200 || driver.exitCode !== null) throw error;
+      await new Promise((done) => setTimeout(done, 100));
+    }
+  }
+  await request('POST', `${session}/timeouts`, { script: scriptMs });
+  await request('POST', `${session}/url`, { url });
+  return {
+    run: (body, ...args) => request('POST', `${session}/execute/async`, { script: body, args }),
+    async close() {
+      await request('DELETE', session).catch(() => undefined);
+      if (driver.exitCode === null) {
+        const exited = new Promise((done) => driver.once('exit', done));
+        driver.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
