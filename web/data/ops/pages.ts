@@ -10,6 +10,7 @@ import { projectColor, uniqueHandle, uniqueSlug, uniqueTag } from '../model/slug
 import { normalise, slugify } from '../model/text';
 import { folderByRole, homeFolder, recordsOfType } from '../model/workspace';
 import { isObject } from '../objects';
+import { recordOf } from '../records/fields';
 import { hasOutsideTime } from '../records/item';
 import { placeDefaults } from '../records/place';
 import type { FolderRec, ItemRec, Rec, WorkspaceState } from '../types';
@@ -97,7 +98,7 @@ export const pageCreate = defineOp<CreatePlan>({
       const stored = coerceField(ctx, field, value);
       if (stored !== undefined) page[key] = stored;
     }
-    const plan: CreatePlan = { page: page as Rec };
+    const plan: CreatePlan = { page: recordOf(page) };
     const text = body ?? (type === 'topic' ? `# ${title}\n\n` : '');
     if (text) plan.body = text;
     const role = type === 'place' ? 'places' : type === 'project' ? 'projects' : undefined;
