@@ -158,7 +158,8 @@ interface RenamePlan {
 }
 
 function memberFolderOf(rec: Rec): string | undefined {
-  if (rec.type === 'item') return (rec as ItemRec).body?.folder;
+  if (rec.type === 'item') return rec.body?.folder;
+  if (rec.type === 'folder' || rec.type === 'settings') return undefined;
   return typeof rec.folder === 'string' ? rec.folder : undefined;
 }
 
@@ -167,7 +168,7 @@ export const pageRename = defineOp<RenamePlan>({
   check(ctx, args) {
     const rec = ctx.get(argId(args));
     if (!rec || !isPageOrNote(rec)) throw new OpError('invalid', 'Only pages can be renamed', 'id');
-    const item = rec.type === 'item' ? (rec as ItemRec) : undefined;
+    const item = rec.type === 'item' ? rec : undefined;
     if (item?.body?.date) throw new OpError('locked', 'Daily notes are named by their date.', 'title');
     if (item && hasOutsideTime(item) && typeof item.body?.title !== 'string') {
       throw new OpError('forbidden', READ_ONLY_EVENT, 'title');
