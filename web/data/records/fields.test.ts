@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { person } from '../ops/executor.fixture';
+import { note, person } from '../ops/executor.fixture';
 import type { Rec } from '../types';
 import { fieldsOf, withFields } from './fields';
 
@@ -22,5 +22,17 @@ describe('withFields', () => {
     const next = withFields(base, { role: undefined });
     expect(Object.hasOwn(next, 'role')).toBe(false);
     expect(base).toEqual(before);
+  });
+});
+
+describe('typed access', () => {
+  it('refuses a field the record type does not have, which fieldsOf still reads', () => {
+    const rec = { ...note('note:a', 'A'), color: 'blue' };
+    const item = note('note:b', 'B');
+    // @ts-expect-error a misspelt field is no field of an item
+    expect(item.bodyy).toBeUndefined();
+    // @ts-expect-error org belongs to people, not items
+    expect(item.org).toBeUndefined();
+    expect(fieldsOf(rec).color).toBe('blue');
   });
 });
