@@ -2,7 +2,9 @@
 // views, the workspace state and the change model.
 //
 // Records are open objects: fields nobody names here are carried along
-// unchanged, hence the index signature on every record type.
+// unchanged. A record type names only its own fields, so a misspelt field or
+// one of another type does not type-check; code that works on fields by name
+// goes through records/fields.ts.
 
 import type { RECORD_SOURCES } from './records/contact-fields';
 import type { FOLDER_ROLES, FOLDER_TREES } from './records/folder';
@@ -56,7 +58,6 @@ export interface RecCore {
   updated: DateTime;
   updatedBy: string;
   ids?: string[];
-  [key: string]: unknown;
 }
 
 /** Every record type but settings, whose `reminders` is a preferences object. */

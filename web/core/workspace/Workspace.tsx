@@ -52,7 +52,7 @@ const parentLocation = computed<string | undefined>(() => {
   const { route } = loc;
   if (route.kind === 'page' && route.page === 'notes' && route.params.folder) {
     const folder = state.value.recs.get(`folder:${route.params.folder}`);
-    const parent = folder && typeof folder.parent === 'string' ? state.value.recs.get(folder.parent) : undefined;
+    const parent = folder?.type === 'folder' && typeof folder.parent === 'string' ? state.value.recs.get(folder.parent) : undefined;
     if (parent && !parent.archived) return routeOf(state.value, parent.id);
     return routes.library();
   }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { checkDetails, detailsJson, emptyDetails, parseDetails, readDetails } from './details';
-import type { Rec } from '../types';
+import type { ItemRec } from '../types';
 
 const valid = { ...emptyDetails(), email: 'ana@example.com', birthday: '1990-05-17', tags: 'family, ski' };
 
@@ -38,7 +38,7 @@ describe('parseDetails and readDetails', () => {
       id: 'note:1', type: 'item', slug: 'ana', title: 'Ana', aliases: [], archived: null,
       created: '2026-01-01T00:00:00', createdBy: 'manual', updated: '2026-01-01T00:00:00', updatedBy: 'manual',
       body: { folder: 'folder:notes-inbox', properties: [{ id: 'kesto-product-details', name: 'Record details', type: 'text', value }] },
-    }) as unknown as Rec;
+    }) as unknown as ItemRec;
 
   it('round-trips the stored JSON text', () => {
     expect(parseDetails(detailsJson(valid))).toEqual({ ok: true, details: valid });
@@ -54,7 +54,7 @@ describe('parseDetails and readDetails', () => {
   });
 
   it('reads a note without the property as empty fields', () => {
-    const { body: _body, ...plain } = contact('') as Record<string, unknown>;
-    expect(readDetails(plain as Rec)).toEqual({ ok: true, details: emptyDetails() });
+    const { body: _body, ...plain } = contact('');
+    expect(readDetails(plain)).toEqual({ ok: true, details: emptyDetails() });
   });
 });

@@ -3,6 +3,7 @@
 
 import { memo } from '../memo';
 import type { Rec, WorkspaceState } from '../types';
+import { fieldsOf } from '../records/fields';
 import { hasFacet } from '../records/item';
 import { isObject, own } from '../objects';
 import { isStoredPageType } from './kinds';
@@ -23,10 +24,10 @@ export interface InboundEntry {
 function fieldValues(rec: Rec, field: string): string[] {
   let value: unknown;
   if (field.startsWith('links.')) {
-    const links = own(rec, 'links');
+    const links = own(fieldsOf(rec), 'links');
     value = isObject(links) ? own(links, field.slice(6)) : undefined;
   } else {
-    value = own(rec, field);
+    value = own(fieldsOf(rec), field);
   }
   const values = Array.isArray(value) ? value : [value];
   return values.filter((entry): entry is string => typeof entry === 'string' && entry !== '');
@@ -92,13 +93,11 @@ export function lookup(state: WorkspaceState): LookupIndexes {
           for (const alias of rec.aliases) if (typeof alias === 'string') setFirst(aliases, normalise(alias), rec.id);
         }
       }
-      const handle = own(rec, 'handle');
-      if ((rec.type === 'person' || rec.type === 'org') && typeof handle === 'string') {
-        setFirst(handles, handle.toLowerCase(), rec.id);
+      if ((rec.type === 'person' || rec.type === 'org') && typeof rec.handle === 'string') {
+        setFirst(handles, rec.handle.toLowerCase(), rec.id);
       }
-      const tag = own(rec, 'tag');
-      if ((rec.type === 'place' || rec.type === 'project') && typeof tag === 'string') {
-        setFirst(tags, tag.toLowerCase(), rec.id);
+      if ((rec.type === 'place' || rec.type === 'project') && typeof rec.tag === 'string') {
+        setFirst(tags, rec.tag.toLowerCase(), rec.id);
       }
     }
     return { titles, aliases, handles, tags };

@@ -2,7 +2,6 @@
 
 import type { Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { own } from '../objects';
 import { idRest } from './ids';
 import { routes } from './routes';
 import { todoView } from './views';
@@ -29,8 +28,7 @@ export function shortName(rec: Rec | null | undefined): string {
   if (!rec) return '';
   const full = typeof rec.title === 'string' ? rec.title : '';
   if (rec.type === 'org') {
-    const short = own(rec, 'short');
-    return typeof short === 'string' && short ? short : full;
+    return typeof rec.short === 'string' && rec.short ? rec.short : full;
   }
   if (rec.type === 'person') {
     const words = full.trim().split(/\s+/).filter(Boolean);

@@ -2,9 +2,8 @@
 // colour of a new project.
 
 import { memo } from '../memo';
-import type { LabelColor, Rec, WorkspaceState } from '../types';
+import type { LabelColor, ProjectRec, Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
-import { own } from '../objects';
 import { fnv1a32 } from './hash';
 import { firstWord, slugPart } from './text';
 import { bodySlug, recordsOfType } from './workspace';
@@ -86,13 +85,16 @@ export function tagBase(titleText: string): string {
   return /^[0-9]/.test(base) ? `x-${base}` : base;
 }
 
+const handleOf = (rec: Rec): string | undefined => (rec.type === 'person' || rec.type === 'org' ? rec.handle : undefined);
+const tagOf = (rec: Rec): string | undefined => (rec.type === 'place' || rec.type === 'project' ? rec.tag : undefined);
+
 function keyOwners(state: WorkspaceState, key: 'handle' | 'tag'): ReadonlyMap<string, readonly string[]> {
   const types = key === 'handle' ? ['person', 'org'] : ['place', 'project'];
   return memo(state, `keys:${key}`, () => {
     const index = new Map<string, string[]>();
     for (const type of types) {
       for (const rec of recordsOfType(state, type)) {
-        const value = own(rec, key);
+        const value = key === 'handle' ? handleOf(rec) : tagOf(rec);
         if (typeof value === 'string') addOwner(index, value.toLowerCase(), rec.id);
       }
     }
@@ -116,9 +118,8 @@ export function uniqueTag(state: WorkspaceState, titleText: string, exceptId?: s
 export const PROJECT_COLORS: readonly LabelColor[] = ['blue', 'plum', 'crimson', 'brown', 'teal', 'orange'];
 
 /** The colour of a project, counting one without a colour by the hash of its id. */
-export function colorOfProject(rec: Rec): string {
-  const color = own(rec, 'color');
-  if (typeof color === 'string') return color;
+export function colorOfProject(rec: ProjectRec): string {
+  if (typeof rec.color === 'string') return rec.color;
   return PROJECT_COLORS[fnv1a32(rec.id) % PROJECT_COLORS.length]!;
 }
 
@@ -126,7 +127,7 @@ export function colorOfProject(rec: Rec): string {
 export function projectColor(state: WorkspaceState): LabelColor {
   const counts = new Map<string, number>(PROJECT_COLORS.map((color) => [color, 0]));
   for (const rec of recordsOfType(state, 'project')) {
-    if (own(rec, 'status') === 'Done' || rec.archived) continue;
+    if (rec.status === 'Done' || rec.archived) continue;
     const color = colorOfProject(rec);
     const count = counts.get(color);
     if (count !== undefined) counts.set(color, count + 1);

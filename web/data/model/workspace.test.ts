@@ -1,8 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 import { memo } from '../memo';
 import { seededRandom } from '../testing/random';
-import type { FacetName, Rec, WorkspaceState } from '../types';
+import { fieldsOf } from '../records/fields';
 import { hasFacet } from '../records/item';
+import type { FacetName, Rec, WorkspaceState } from '../types';
 import { event, folder, note, org, person, place, project, stateOf, todo, topic } from './fixtures';
 import { inbound, lookup, resolveRef, type InboundEntry } from './links';
 import { RELATIONS } from './relations';
@@ -25,7 +26,7 @@ function inboundSlow(state: WorkspaceState): Map<string, InboundEntry[]> {
   for (const rec of state.recs.values()) {
     for (const row of RELATIONS.filter((r) => r.from === rec.type)) {
       const [head, tail] = row.field.split('.');
-      const raw = tail ? (rec[head!] as Record<string, unknown> | undefined)?.[tail] : rec[head!];
+      const raw = tail ? (fieldsOf(rec)[head!] as Record<string, unknown> | undefined)?.[tail] : fieldsOf(rec)[head!];
       const values = (Array.isArray(raw) ? raw : [raw]).filter((v): v is string => typeof v === 'string' && v !== '');
       const targets = [...new Set(values.map((v) => resolveSlow(state, v)?.id ?? v))];
       for (const target of targets) out.set(target, [...(out.get(target) ?? []), { from: rec.id, rel: row.key, field: row.field }]);

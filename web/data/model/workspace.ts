@@ -95,8 +95,8 @@ export function noteBySlug(state: WorkspaceState, slug: string): ItemRec | undef
 function parentOf(rec: Rec): string | null | undefined {
   if (rec.type === 'folder') return typeof rec.parent === 'string' ? rec.parent : null;
   if (rec.type === 'item') return hasFacet(rec, 'body') && typeof rec.body?.folder === 'string' ? rec.body.folder : undefined;
-  const folder = rec.folder;
-  return typeof folder === 'string' ? folder : undefined;
+  if (rec.type === 'settings') return undefined;
+  return typeof rec.folder === 'string' ? rec.folder : undefined;
 }
 
 const ROOTS = '';

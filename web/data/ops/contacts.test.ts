@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { detailsJson, emptyDetails } from '../contact/details';
+import { fieldsOf } from '../records/fields';
 import type { ItemRec, NoteProperty, OrgRec, PersonRec, Rec } from '../types';
 import { execute } from './executor';
 import { call, inbox, NOW, note, person, stateOf } from './executor.fixture';
@@ -189,7 +190,7 @@ describe('rovivi.field.set', () => {
   ])('sets %s from %j to %j', (key, value, stored) => {
     const start = stateOf([{ ...me, emails: [{ value: 'x@y.si' }], birthday: '1990-01-01' } as Rec]);
     const { state } = run('rovivi.field.set', { id: 'person:me', key, value }, start);
-    expect((rec(state, 'person:me') as Record<string, unknown>)[key]).toEqual(stored);
+    expect(fieldsOf(rec(state, 'person:me'))[key]).toEqual(stored);
   });
 
   it('cuts a toast to 80 characters', () => {

@@ -119,7 +119,7 @@ describe('rovivi.contacts.merge', () => {
     expect(result.toast).toEqual({ text: 'Contacts merged · Source retained in Archive', undo: true });
 
     session.run('undo', { txId: result.txId });
-    expect(session.state.recs.get('note:keep')?.body).toEqual(keep.body);
+    expect((session.state.recs.get('note:keep') as ItemRec).body).toEqual(keep.body);
     expect(session.state.recs.get('note:source')?.archived).toBeNull();
     expect(session.state.bodies.get('note:keep')).toBe('Keep text');
   });

@@ -1,7 +1,7 @@
 // Small workspaces and calls for operation tests.
 
 import { buildState } from '../state/workspace';
-import type { FolderRec, ItemRec, OpCall, PersonRec, Rec, WorkspaceState } from '../types';
+import type { FolderRec, ItemRec, OpCall, OrgRec, PersonRec, Rec, WorkspaceState } from '../types';
 import { definition } from './catalogue';
 import { execute, executeNested, type ExecuteOptions } from './executor';
 import { NOTHING, OpError, argId, argText, defineOp, type AnyOpDef, type Args, type OpResult } from './types';
@@ -39,6 +39,11 @@ export function todo(id: string, title: string, task: Partial<ItemRec['task']> =
 export function person(id: string, title: string, extra: Partial<PersonRec> = {}): PersonRec {
   const slug = id.slice(id.indexOf(':') + 1);
   return { id, type: 'person', slug, title, ...stamps, folder: 'folder:wiki-people', handle: slug, tags: [], ...extra };
+}
+
+export function org(id: string, title: string, extra: Partial<OrgRec> = {}): OrgRec {
+  const slug = id.slice(id.indexOf(':') + 1);
+  return { id, type: 'org', slug, title, ...stamps, folder: 'folder:wiki-people', handle: slug, ...extra };
 }
 
 let counter = 0;

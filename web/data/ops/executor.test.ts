@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { blobHash } from '../model/hash';
-import type { OrgRec, Rec } from '../types';
+import type { Rec } from '../types';
 import { execute } from './executor';
-import { call, definitions, inbox, note, person, stateOf, wikiTopics, NOW } from './executor.fixture';
+import { call, definitions, inbox, note, org, person, stateOf, wikiTopics, NOW } from './executor.fixture';
 import { holdsIdNumber, isPersonalNumber } from './executorGuards';
 import { OpError, defineOp, type Args } from './types';
 
@@ -171,10 +171,10 @@ describe('execute: the context primitives', () => {
   });
 
   it('patch removes a field given as undefined and leaves the stamp when asked', () => {
-    const state = stateOf([inbox, note('note:a', 'A', { archived: '2026-01-02T00:00:00', color: 'blue' })]);
-    const { state: next } = run(state, 't.patch', { id: 'note:a', fields: { color: undefined }, stamp: false });
+    const state = stateOf([inbox, note('note:a', 'A', { archived: '2026-01-02T00:00:00', links: { project: 'project:x' } })]);
+    const { state: next } = run(state, 't.patch', { id: 'note:a', fields: { links: undefined }, stamp: false });
     const rec = next.recs.get('note:a')!;
-    expect('color' in rec).toBe(false);
+    expect('links' in rec).toBe(false);
     expect(rec.updated).toBe('2026-01-01T00:00:00');
   });
 
@@ -260,10 +260,6 @@ describe('execute: item invariants', () => {
 });
 
 describe('execute: identity numbers', () => {
-  const org = (extra: Partial<OrgRec>): OrgRec => ({
-    ...(person('org:acme', 'Acme') as unknown as OrgRec), type: 'org', tags: undefined, ...extra,
-  });
-
   it.each([
     ['passport number', 'Passport no. PA 1234567'],
     ['ID card with a hash', 'ID card # 12345678'],
@@ -310,7 +306,7 @@ describe('execute: identity numbers', () => {
   });
 
   it('accepts the same text in an org\'s taxId, but not in its other fields', () => {
-    const state = stateOf([inbox, org({})]);
+    const state = stateOf([inbox, org('org:acme', 'Acme')]);
     expect(run(state, 't.patch', { id: 'org:acme', fields: { taxId: 'tax number: 12345678' } }).result.changes).toHaveLength(1);
     expect(failure(() => run(state, 't.patch', { id: 'org:acme', fields: { short: 'SI12345678' } })).field).toBe('short');
   });

@@ -5,6 +5,7 @@
 
 import { deepEqual } from '../model/equal';
 import { resolve } from '../model/workspace';
+import { recordOf, withFields } from '../records/fields';
 import { applyChanges } from '../state/workspace';
 import type { ActivityVerb, Change, Rec, WorkspaceState } from '../types';
 import {
@@ -141,25 +142,17 @@ export class WorkingLayer implements OpContext {
     rec.createdBy = this.who;
     rec.updated = this.now;
     rec.updatedBy = this.who;
-    this.writeRec(id, rec as Rec);
+    this.writeRec(id, recordOf(rec));
     this.stampedOnPurpose.add(id);
-    return rec as R;
+    return recordOf<R>(rec);
   }
 
   patch<R extends Rec>(id: string, fields: Record<string, unknown>, stamp = true): R {
-    const rec = this.must(id);
-    const next: Record<string, unknown> = { ...rec };
-    for (const [key, value] of Object.entries(fields)) {
-      if (value === undefined) delete next[key];
-      else next[key] = value;
-    }
-    if (stamp) {
-      next.updated = this.now;
-      next.updatedBy = this.who;
-    }
+    const patched = withFields(this.must(id), fields);
+    const next = stamp ? withFields(patched, { updated: this.now, updatedBy: this.who }) : patched;
     if (fields.updated !== undefined || fields.updatedBy !== undefined) this.stampedOnPurpose.add(id);
-    this.writeRec(id, next as Rec);
-    return next as R;
+    this.writeRec(id, next);
+    return recordOf<R>(next);
   }
 
   remove(id: string): void {

@@ -4,7 +4,7 @@
 
 import { parse } from '../clock';
 import { hasFacet, hasOutsideTime } from '../records/item';
-import type { ItemRec, MultiValue, Rec } from '../types';
+import type { ItemRec, MultiValue, OrgRec, PersonRec, Rec } from '../types';
 import { OpError, type Args, type ReadContext } from './types';
 
 export interface Step {
@@ -110,9 +110,10 @@ const LIST_OF_FIELD: Readonly<Record<string, 'emails' | 'phones' | 'addresses'>>
 };
 
 // prop.set of email, phone or address on a person or org edits the primary entry of its list.
-function expandContactField(rec: Rec, key: string, value: unknown): Step {
+function expandContactField(rec: PersonRec | OrgRec, key: string, value: unknown): Step {
   const listKey = LIST_OF_FIELD[key]!;
-  const current = Array.isArray(rec[listKey]) ? (rec[listKey] as MultiValue[]) : [];
+  const list = rec[listKey];
+  const current = Array.isArray(list) ? list : [];
   const text = typeof value === 'string' ? value.trim() : value == null ? '' : String(value).trim();
   let index = current.findIndex((entry) => entry?.pref === true);
   if (index < 0 && current.length > 0) index = 0;

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { fieldsOf } from '../records/fields';
 import type { ItemRec, PlaceRec, ProjectRec, Rec } from '../types';
 import { execute } from './executor';
 import { NOW, Session, call, inbox, note, person, stateOf, todo } from './executor.fixture';
@@ -38,7 +39,7 @@ describe('item.create', () => {
     const s = session();
     const result = s.run('item.create', { id: 'note:b', title: '  Plan  ', facets: { body: { folder: inbox.id }, color: 'x' } });
     expect(item(s, 'note:b')).toMatchObject({ title: 'Plan', slug: 'plan-2', body: { folder: inbox.id }, created: NOW });
-    expect(item(s, 'note:b')!.color).toBeUndefined();
+    expect(fieldsOf(item(s, 'note:b')!).color).toBeUndefined();
     expect(s.state.bodies.get('note:b')).toBe('# Plan\n\n');
     expect(result.toast).toEqual({ text: 'Created Plan', undo: true });
     expect(result.activity).toMatchObject([{ verb: 'created', subject: 'note:b', text: 'Created Plan' }]);

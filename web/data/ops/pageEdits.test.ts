@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { FolderRec, ItemRec, OrgRec, ProjectRec, Rec } from '../types';
+import type { FolderRec, ItemRec, PersonRec, ProjectRec, Rec } from '../types';
 import { execute } from './executor';
-import { Session, call, inbox, note, person, stateOf, todo } from './executor.fixture';
+import { Session, call, inbox, note, org, person, stateOf, todo } from './executor.fixture';
 import { OpError, type Args } from './types';
 
 const SEEDED = '2026-01-01T00:00:00';
@@ -18,7 +18,7 @@ const otherPlans = folder('folder:other-plans', projects.id, 'plans', { title: '
 const houseProject: ProjectRec = {
   id: 'project:house', type: 'project', slug: 'house', title: 'House', ...stamps, folder: 'folder:wiki-projects', tag: 'house', status: 'Active',
 };
-const acme: OrgRec = { ...(person('org:acme', 'Acme') as unknown as OrgRec), type: 'org', tags: undefined };
+const acme = org('org:acme', 'Acme');
 const me = person('person:me', 'Me', { isYou: true });
 const ana = person('person:ana', 'Ana Novak');
 const recs: Rec[] = [
@@ -94,11 +94,11 @@ describe('link and unlink', () => {
   it('links and unlinks a single relation', () => {
     const s = session();
     const linked = s.run('link', { from: 'person:ana', rel: 'org', to: 'org:acme' });
-    expect(rec(s, 'person:ana')!.org).toBe('org:acme');
+    expect((rec(s, 'person:ana') as PersonRec).org).toBe('org:acme');
     expect(linked.activity).toMatchObject([{ verb: 'linked', text: 'Linked organization Acme' }]);
     expect(s.run('link', { from: 'person:ana', rel: 'org', to: 'org:acme' }).changes).toEqual([]);
     const unlinked = s.run('unlink', { from: 'person:ana', rel: 'org' });
-    expect(rec(s, 'person:ana')!.org).toBeUndefined();
+    expect((rec(s, 'person:ana') as PersonRec).org).toBeUndefined();
     expect(unlinked.activity).toMatchObject([{ verb: 'unlinked', text: 'Removed organization' }]);
     expect(s.run('unlink', { from: 'person:ana', rel: 'org' }).changes).toEqual([]);
   });

@@ -5,6 +5,7 @@ import { recordKind } from '../model/kinds';
 import { title as titleOf } from '../model/naming';
 import { isPageOrNote } from '../model/pages';
 import { children, recordsOfType } from '../model/workspace';
+import { fieldsOf } from '../records/fields';
 import type { FolderRec, ItemRec, Rec } from '../types';
 import { uniqueDir } from './folders';
 import { fieldOf, kindOf, pageTitleOf } from './pageRules';
@@ -109,7 +110,7 @@ export const relationLink = defineOp<RelationPlan>({
       const label = recordKind(kindOf(target))?.label ?? target.type;
       throw new OpError('invalid', `${label} can't be linked as ${field.label}`, 'to');
     }
-    const current = rec[field.key];
+    const current = fieldsOf(rec)[field.key];
     let value: unknown;
     if (field.many) {
       const list = listOf(current);
@@ -130,7 +131,7 @@ export const relationUnlink = defineOp<RelationPlan>({
   check(ctx, args) {
     const rec = ctx.must(argId(args, 'from'));
     const field = relationField(rec, args.rel);
-    const current = rec[field.key];
+    const current = fieldsOf(rec)[field.key];
     let value: unknown;
     if (field.many) {
       const list = listOf(current);

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { fieldsOf } from '../records/fields';
 import { settingsDefaults } from '../records/settings';
 import { refusal } from '../testing/refusal';
 import type { FolderRec, ItemRec, Rec } from '../types';
@@ -138,7 +139,7 @@ describe('prop.set', () => {
   ])('sets %s', (_label, key, value, stored) => {
     const s = new Session(stateOf([...world(), { ...garden, rate: 100 } as Rec]));
     const result = s.run('prop.set', { id: 'project:g', key, value });
-    expect((rec(s, 'project:g') as Record<string, unknown>)[key]).toEqual(stored);
+    expect(fieldsOf(rec(s, 'project:g'))[key]).toEqual(stored);
     expect(result.activity[0]!.verb).toBe('edited');
   });
 

@@ -10,6 +10,7 @@ import { projectColor, uniqueHandle, uniqueSlug, uniqueTag } from '../model/slug
 import { normalise, slugify } from '../model/text';
 import { folderByRole, homeFolder, recordsOfType } from '../model/workspace';
 import { isObject } from '../objects';
+import { recordOf } from '../records/fields';
 import { hasOutsideTime } from '../records/item';
 import { placeDefaults } from '../records/place';
 import type { FolderRec, ItemRec, Rec, WorkspaceState } from '../types';
@@ -97,7 +98,7 @@ export const pageCreate = defineOp<CreatePlan>({
       const stored = coerceField(ctx, field, value);
       if (stored !== undefined) page[key] = stored;
     }
-    const plan: CreatePlan = { page: page as Rec };
+    const plan: CreatePlan = { page: recordOf(page) };
     const text = body ?? (type === 'topic' ? `# ${title}\n\n` : '');
     if (text) plan.body = text;
     const role = type === 'place' ? 'places' : type === 'project' ? 'projects' : undefined;
@@ -157,7 +158,8 @@ interface RenamePlan {
 }
 
 function memberFolderOf(rec: Rec): string | undefined {
-  if (rec.type === 'item') return (rec as ItemRec).body?.folder;
+  if (rec.type === 'item') return rec.body?.folder;
+  if (rec.type === 'folder' || rec.type === 'settings') return undefined;
   return typeof rec.folder === 'string' ? rec.folder : undefined;
 }
 
@@ -166,7 +168,7 @@ export const pageRename = defineOp<RenamePlan>({
   check(ctx, args) {
     const rec = ctx.get(argId(args));
     if (!rec || !isPageOrNote(rec)) throw new OpError('invalid', 'Only pages can be renamed', 'id');
-    const item = rec.type === 'item' ? (rec as ItemRec) : undefined;
+    const item = rec.type === 'item' ? rec : undefined;
     if (item?.body?.date) throw new OpError('locked', 'Daily notes are named by their date.', 'title');
     if (item && hasOutsideTime(item) && typeof item.body?.title !== 'string') {
       throw new OpError('forbidden', READ_ONLY_EVENT, 'title');

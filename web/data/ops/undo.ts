@@ -5,6 +5,7 @@
 
 import { deepEqual } from '../model/equal';
 import { isObject } from '../objects';
+import { fieldsOf, recordOf } from '../records/fields';
 import { hasFacet } from '../records/item';
 import type { Change, Rec, Reminder } from '../types';
 import { OpError, defineOp, type OpContext, type OpResult } from './types';
@@ -96,15 +97,16 @@ const reminderList = (value: unknown): Reminder[] | undefined =>
 
 /** A record merged field by field from expected towards target over its current value. */
 function mergeRecord(current: Rec, expected: Rec, target: Rec): Merge {
-  const value: Fields = { ...current };
+  const [now, was, goal] = [fieldsOf(current), fieldsOf(expected), fieldsOf(target)];
+  const value: Fields = { ...now };
   let changed = false;
   let skipped = 0;
-  const keys = new Set([...Object.keys(expected), ...Object.keys(target)]);
+  const keys = new Set([...Object.keys(was), ...Object.keys(goal)]);
   for (const key of keys) {
     if (STAMPS.has(key)) continue;
-    const e = expected[key];
-    const t = target[key];
-    const c = current[key];
+    const e = was[key];
+    const t = goal[key];
+    const c = now[key];
     // Nothing to return, or already where the replay would take it.
     if (deepEqual(e, t) || deepEqual(c, t)) continue;
     if (MERGED_OBJECTS.has(key) && isObject(c) && isObject(e) && isObject(t)) {
@@ -151,7 +153,7 @@ function settleItem(current: Rec, merged: Merge): Merge {
   if (current.type !== 'item') return merged;
   const value: Fields = { ...merged.value };
   let skipped = merged.skipped;
-  if (!LIVING_FACETS.some((facet) => hasFacet(value as Rec, facet))) {
+  if (!LIVING_FACETS.some((facet) => hasFacet(recordOf(value), facet))) {
     for (const facet of LIVING_FACETS) {
       if (!hasFacet(current, facet)) continue;
       value[facet] = current[facet];
@@ -161,7 +163,7 @@ function settleItem(current: Rec, merged: Merge): Merge {
   const holdsBoth = (fields: Fields) =>
     isObject(fields.time) && isObject(fields.task) && fields.task.day != null;
   if (!holdsBoth(value)) {
-    return skipped === merged.skipped ? merged : { value, changed: !sameApartFromStamps(value as Rec, current), skipped };
+    return skipped === merged.skipped ? merged : { value, changed: !sameApartFromStamps(recordOf(value), current), skipped };
   }
   const task = value.task as Fields;
   const currentTask: Fields = isObject(current.task) ? current.task : {};
@@ -180,7 +182,7 @@ function settleItem(current: Rec, merged: Merge): Merge {
     else value.time = current.time;
     skipped++;
   }
-  return { value, changed: !sameApartFromStamps(value as Rec, current), skipped };
+  return { value, changed: !sameApartFromStamps(recordOf(value), current), skipped };
 }
 
 // Stamps move with every replay too, so they do not tell whether the user changed a record.
@@ -242,7 +244,7 @@ function planReplay(ctx: OpContext, changes: readonly Change[], direction: 'undo
       if (merged.changed) {
         recPlans.set(change.id, {
           kind: 'put',
-          rec: { ...merged.value, updated: ctx.now, updatedBy: ctx.who } as Rec,
+          rec: recordOf({ ...merged.value, updated: ctx.now, updatedBy: ctx.who }),
         });
       }
     }

@@ -390,10 +390,10 @@ export function parentRoute(rec: Rec, state: WorkspaceState): string {
     return parent ? routeOf(parent, state) : routes.tree(rec.tree);
   }
   const folderId =
-    typeof rec.folder === 'string'
-      ? rec.folder
-      : rec.type === 'item' && typeof rec.body?.folder === 'string'
-        ? rec.body.folder
+    rec.type === 'item'
+      ? rec.body?.folder
+      : rec.type !== 'settings' && typeof rec.folder === 'string'
+        ? rec.folder
         : undefined;
   const folder = folderId ? state.recs.get(folderId) : undefined;
   if (folder) return routeOf(folder, state);

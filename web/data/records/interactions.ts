@@ -4,6 +4,7 @@
 import { isDay } from '../clock';
 import { isObject, own } from '../objects';
 import type { Interaction, InteractionChannel, NoteProperty, Rec } from '../types';
+import { fieldsOf } from './fields';
 import { INTERACTION_PREFIX } from './properties';
 
 export const MAX_INTERACTIONS = 60;
@@ -50,7 +51,7 @@ export function interactionProperty(entry: Interaction): NoteProperty {
 
 /** A contact's interaction history in display order; throws InteractionError with the reading rule's message. */
 export function readInteractions(rec: Rec): Interaction[] {
-  const body = own(rec, 'body');
+  const body = own(fieldsOf(rec), 'body');
   if (!isObject(body)) return [];
   const properties = own(body, 'properties');
   if (!Array.isArray(properties)) return [];

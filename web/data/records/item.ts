@@ -3,6 +3,7 @@
 import { isObject, own } from '../objects';
 import type { FacetName, Rec } from '../types';
 import { commonRule, reminderList } from './common';
+import { fieldsOf } from './fields';
 import {
   anyText, anything, bool, dateTime, day, integer, list, nullable, oneOf, problem,
   recordId, shape, text, type Rule,
@@ -18,7 +19,7 @@ export const DEFAULT_CALENDAR = 'Personal';
 /** True when the record has the facet: the field exists and, for lists, is not empty. */
 export function hasFacet(rec: Rec | null | undefined, facet: FacetName): boolean {
   if (!rec) return false;
-  const value = own(rec, facet);
+  const value = own(fieldsOf(rec), facet);
   if (value === undefined || value === null) return false;
   // The settings record's `reminders` is an options object, not a reminder list.
   if (facet === 'reminders') return Array.isArray(value) && value.length > 0;
@@ -42,8 +43,7 @@ export function firstFacet(rec: Rec): 'body' | 'task' | 'time' | 'reminders' | u
 
 /** True when the time facet came from outside and is read-only here. */
 export function hasOutsideTime(rec: Rec): boolean {
-  const time = own(rec, 'time');
-  return rec.type === 'item' && isObject(time) && own(time, 'source') !== 'zumo';
+  return rec.type === 'item' && isObject(rec.time) && own(rec.time, 'source') !== 'zumo';
 }
 
 const taskFields = shape({

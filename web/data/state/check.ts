@@ -4,6 +4,7 @@
 import { parseDetails, DETAILS_PROPERTY_ID } from '../contact/details';
 import { checkNotebook } from '../notebook/check';
 import { isValidFolderOrder, INVALID_FOLDER_ORDER } from '../records/folder';
+import { recordOf } from '../records/fields';
 import { recordError } from '../records/index';
 import { InteractionError, readInteractions } from '../records/interactions';
 import { checkNoteProperties } from '../records/properties';
@@ -31,7 +32,7 @@ function recordProblem(rec: Record<string, unknown>): string | null {
   const body = own(rec, 'body');
   if (own(rec, 'type') === 'item' && isObject(body)) {
     try {
-      readInteractions(rec as Rec);
+      readInteractions(recordOf(rec));
     } catch (error) {
       if (error instanceof InteractionError) return error.message;
       throw error;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FolderRec, Rec } from '../types';
+import type { FolderRec, PersonRec, Rec } from '../types';
 import { contact, failure, smallDocument, withRecs } from './fixtures';
 import { loadDocument, normaliseNotesRoot } from './load';
 import { cleanPrefs, readPref } from './prefs';
@@ -57,7 +57,7 @@ describe('outside input cannot reach a prototype', () => {
   it("keeps a record's own __proto__ key as plain data", () => {
     const document = withRecs((recs) => recs.map((rec) => (rec.id === 'person:me' ? JSON.parse(JSON.stringify(rec).replace('"tags":[]', '"tags":[],"__proto__":{"isYou":false}')) : rec)));
     const loaded = loadDocument(JSON.parse(JSON.stringify(document)));
-    expect(loaded.recs.find((rec) => rec.id === 'person:me')?.isYou).toBe(true);
+    expect(loaded.recs.find((rec): rec is PersonRec => rec.id === 'person:me' && rec.type === 'person')?.isYou).toBe(true);
   });
 });
 
