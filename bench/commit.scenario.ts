@@ -6,8 +6,9 @@ import { detailsValue } from '../web/data/ops/contacts';
 import { dataRules } from '../web/data/pipeline/defaults';
 import { Workspace } from '../web/data/pipeline/workspace';
 import type { ItemRec } from '../web/data/types';
-import { documentRules } from '../web/vault/browser';
-import { VaultController } from '../web/vault/controller';
+import { LockScreenModel } from '../web/vault/lockScreen/model';
+import { documentRules } from '../web/vault/session/browser';
+import { VaultSession } from '../web/vault/session/session';
 import { encryptText, serializeEnvelope } from '../web/vault/envelope';
 import type { VaultStore } from '../web/vault/store';
 import { seedVault } from './vault-seed';
@@ -41,7 +42,7 @@ export async function measureCommit(contacts: number, env: ScenarioEnv): Promise
   const deviceKey = await seedVault(seed, document);
 
   const workspace = new Workspace({ rules: dataRules, setInterval: () => 0, clearInterval: () => undefined });
-  const vault = new VaultController({
+  const vault = new VaultSession({
     openStore: async () => seed,
     rules: documentRules,
     workspace,
@@ -52,9 +53,10 @@ export async function measureCommit(contacts: number, env: ScenarioEnv): Promise
     persist: () => undefined,
   });
   const openStart = env.now();
-  await vault.start();
+  const screen = new LockScreenModel(vault, () => false);
+  await screen.start();
   const open = env.now() - openStart;
-  if (!vault.unlocked.value) throw new Error(`the vault did not open: ${vault.error.value}`);
+  if (!vault.unlocked.value) throw new Error(`the vault did not open: ${screen.error.value}`);
 
   // A user's first edit comes after the open has settled; so does the first measured one.
   await workspace.backend!.primed;

@@ -5,7 +5,7 @@ import { render } from 'preact';
 import { buildState } from '../web/data/index';
 import { appState, setState } from '../web/data/state/app';
 import { ContactOverview } from '../web/contacts/overview/ContactOverview';
-import { UnsavedWork } from '../web/notes/unsavedWork';
+import { UnsavedWork } from '../web/core/drafts/unsavedWork';
 import { generateDocument } from './workspace';
 
 const params = new URLSearchParams(location.search);

@@ -35,6 +35,13 @@ beforeEach(async () => {
 
 const search = () => page.getByRole('searchbox', { name: 'Search contacts' });
 
+/** Creates a contact and, once the app has gone to it, returns to the list. */
+async function createListed(name: string): Promise<void> {
+  await createContact(page, { name });
+  await page.waitForURL((url) => url.hash === `#/notes/${name.toLowerCase()}`);
+  await openApp(page, served.url);
+}
+
 describe('the contact overview', () => {
   test('an empty workspace welcomes with the brand picture the host serves', async () => {
     const picture = page.locator('.contact-empty img');
@@ -171,6 +178,94 @@ describe('the contact overview', () => {
     expect(await search().evaluate((el) => el === document.activeElement)).toBe(true);
   });
 
+  test('a contact is deleted from its panel’s menu and Undo brings it back; a selection is deleted with Delete or from the selection bar after its question', async () => {
+    for (const name of ['Ana', 'Bor']) await createListed(name);
+    await createContact(page, { name: 'Cene' });
+    await page.waitForURL(/#\/notes\/cene/);
+    // Contacts made within one second tie in "Last edited": the order is not the point here.
+    const listed = async () => (await rowTitles(page)).sort();
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    await details.getByRole('button', { name: 'Contact actions' }).click();
+    await page.getByRole('menuitem', { name: 'Delete…' }).click();
+    // Nothing links to Cene: no question, the address leaves the deleted contact, Undo is offered.
+    await page.waitForURL((url) => url.hash === '#/notes');
+    await expect.poll(listed).toEqual(['Ana', 'Bor']);
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+
+    const row = (name: string) => page.locator('.contact-row-main', { hasText: name });
+    const dialog = page.getByRole('alertdialog');
+    await row('Ana').click({ modifiers: ['Control'] });
+    await row('Bor').click({ modifiers: ['Control'] });
+    await page.keyboard.press('Delete');
+    await expect.poll(() => dialog.getByRole('heading').textContent()).toBe('Delete 2 contacts?');
+    await dialog.getByRole('button', { name: 'Delete', exact: true }).click();
+    await expect.poll(() => rowTitles(page)).toEqual(['Cene']);
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+
+    await row('Ana').click({ modifiers: ['Control'] });
+    await page.keyboard.press('Control+a');
+    await page.getByRole('toolbar', { name: 'Selected contact actions' }).getByRole('button', { name: 'Delete…' }).click();
+    await expect.poll(() => dialog.getByRole('heading').textContent()).toBe('Delete 3 contacts?');
+    await dialog.getByRole('button', { name: 'Delete', exact: true }).click();
+    await expect.poll(() => page.locator('.contact-empty h2').textContent()).toBe('Your contacts, at home.');
+    await page.reload();
+    await openApp(page, served.url);
+    expect(await rowTitles(page)).toEqual([]);
+  });
+
+  test('the list keys do what keyboard help says: Space selects, End and Home move focus to the last and first row', async () => {
+    for (const name of ['Ana', 'Bor', 'Cene']) await createListed(name);
+    const focusedTitle = () => page.evaluate(() => document.activeElement?.querySelector('.contact-row-title')?.textContent ?? null);
+    const rows = await rowTitles(page);
+    await page.locator('.contact-row-main').first().focus();
+    await page.keyboard.press('End');
+    await expect.poll(focusedTitle).toBe(rows.at(-1));
+    await page.keyboard.press('Home');
+    await expect.poll(focusedTitle).toBe(rows[0]);
+    await page.keyboard.press('Space');
+    await expect.poll(() => page.locator('.contact-selection-row.chosen .contact-row-title').allTextContents()).toEqual([rows[0]]);
+    expect(new URL(page.url()).hash).toBe('#/notes?library=all');
+    expect(await focusedTitle()).toBe(rows[0]);
+  });
+
+  test.each([
+    ['beside the list', '#/notes/lea', () => page.locator('.contact-row-main', { hasText: 'Lea' }).focus()],
+    ['filling the pane', '#/notes/lea?view=pane', () => page.locator('[data-tab-pane="1"] .pane-body').focus()],
+  ])('F2 edits the contact’s name %s, and Escape cancels the edit', async (_name, hash, focus) => {
+    await createContact(page, { name: 'Lea' });
+    await page.waitForURL(/#\/notes\/lea/);
+    await openApp(page, served.url, hash);
+    const name = page.getByRole('textbox', { name: 'Name', exact: true });
+    await name.waitFor();
+    await focus();
+    await page.keyboard.press('F2');
+    await expect.poll(() => name.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.type('h Novak');
+    await page.keyboard.press('Escape');
+    expect(await name.inputValue()).toBe('Lea');
+    // The edit is gone, not waiting to save: the name stays Lea after the pause and a reload.
+    await expect.poll(() => page.getByRole('status').filter({ hasText: 'Unsaved changes' }).count()).toBe(0);
+    await page.reload();
+    await openApp(page, served.url, '#/notes/lea?view=pane');
+    expect(await page.getByRole('textbox', { name: 'Name', exact: true }).inputValue()).toBe('Lea');
+  });
+
+  test('Recent contacts lists the contacts opened, the last opened first, and keeps them over a reload', async () => {
+    for (const name of ['Ana', 'Bor', 'Cene']) await createListed(name);
+    for (const name of ['Bor', 'Ana']) await page.locator('.contact-row-main', { hasText: name }).click();
+    await page.waitForURL(/#\/notes\/ana/);
+    const recent = page.getByRole('complementary', { name: 'Recent contacts' });
+    const listed = () => recent.locator('.sidebar-row').allTextContents();
+    await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Recent contacts' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+    await page.reload();
+    await openApp(page, served.url);
+    if (!(await recent.isVisible())) await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Recent contacts' }).click();
+    await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
+  });
+
   test('hostile text in a name or a note shows as text and runs nothing', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     await createContact(page, { name: hostile, notes: `<script>window.__pwned=2</script>${hostile}` });
@@ -193,6 +288,24 @@ describe('the contact panel', () => {
     await page.getByRole('complementary', { name: 'Contact', exact: true }).getByLabel('Name', { exact: true }).waitFor();
     return hash;
   }
+
+  test.each([
+    ['the rail’s “+”', () => page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'New contact' }).click()],
+    ['Ctrl+N', () => page.keyboard.press('Control+n')],
+  ])('%s opens the new-contact panel while a contact fills the pane', async (_name, ask) => {
+    await openPanel('Iva');
+    const contact = page.getByRole('complementary', { name: 'Contact', exact: true });
+    await contact.getByLabel('Phone', { exact: true }).fill('041 222 333');
+    await ask();
+    const panel = page.getByRole('complementary', { name: 'New contact' });
+    await panel.waitFor();
+    await expect.poll(() => panel.getByLabel('Name', { exact: true }).evaluate((el) => el === document.activeElement)).toBe(true);
+    // What was typed in the contact was saved before it made way.
+    await page.keyboard.press('Escape');
+    await page.locator('.contact-row-main', { hasText: 'Iva' }).click();
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    await expect.poll(() => details.getByLabel('Phone', { exact: true }).inputValue()).toBe('041 222 333');
+  });
 
   test('a field edited and left within 700 ms saves once, and the value survives a reload', async () => {
     const hash = await openPanel('Dora');

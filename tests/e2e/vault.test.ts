@@ -135,3 +135,32 @@ test('Ctrl+Shift+L locks a protected vault', async () => {
   await page.getByRole('button', { name: 'Unlock your space' }).waitFor({ timeout: 30_000 });
   expect(await page.getByText('Keep your connections close.').count()).toBe(1);
 });
+
+/** Whether the page's background is dark, as the user sees it. */
+const darkBackground = (target: Page) =>
+  target.evaluate(() => {
+    const [r = 255, g = 255, b = 255] = (getComputedStyle(document.body).backgroundColor.match(/\d+/g) ?? []).map(Number);
+    return r + g + b < 384;
+  });
+
+test('the lock screen keeps the theme the workspace had; a wrong passphrase leaves focus in its field', async () => {
+  // The test before locked the page while the stored theme was dark.
+  await page.getByRole('button', { name: 'Unlock your space' }).waitFor();
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+  expect(await darkBackground(page)).toBe(true);
+
+  await page.getByLabel('Passphrase').fill('the wrong passphrase');
+  await page.getByRole('button', { name: 'Unlock your space' }).click();
+  await page.getByRole('alert').filter({ hasText: 'Could not unlock.' }).waitFor();
+  await expect.poll(() => page.getByLabel('Passphrase').evaluate((field) => field === document.activeElement)).toBe(true);
+});
+
+test.each(['dark', 'light'] as const)('a new window shows the lock screen in the system colour scheme (%s)', async (scheme) => {
+  const fresh = await browser.newPage();
+  await fresh.emulateMedia({ colorScheme: scheme });
+  await fresh.goto(served.url);
+  await fresh.getByRole('button', { name: 'Unlock your space' }).waitFor({ timeout: 30_000 });
+  expect(await fresh.evaluate(() => document.documentElement.dataset.theme)).toBe(scheme);
+  expect(await darkBackground(fresh)).toBe(scheme === 'dark');
+  await fresh.close();
+});

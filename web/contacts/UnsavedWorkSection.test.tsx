@@ -2,7 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { UnsavedWork } from '../notes/unsavedWork';
+import { UnsavedWork } from '../core/drafts/unsavedWork';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
 
 let host: HTMLElement;

@@ -1,6 +1,6 @@
 // Drafts whose editor closed while they still held unsaved work.
 
-import { unsavedWork, type UnsavedWork } from '../notes/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../core/drafts/unsavedWork';
 
 export function UnsavedWorkSection({ registry = unsavedWork }: { registry?: UnsavedWork }) {
   const entries = registry.recoverable.value;

@@ -8,10 +8,11 @@ export { pageActions, publishPageActions } from './pageActions';
 export { SelectionModel } from './selectionModel';
 export { ViewMemory, viewMemory, overviewKey } from './viewMemory';
 export { contactsCsv, csvFileName } from './csv';
+export { autosavePending } from './panel/autosave';
 
 /** The notes page of this edition is the contact overview (and one contact with `view=pane`). */
 export function registerContacts(ui: UiRegistry): void {
-  ui.page('notes', () => import('./NotesPage'));
+  ui.page('notes', () => import('./ContactsPage'));
 }
 
 /** The compact contact panel for the details sidebar (the shell's `detailsView` slot). */

@@ -1,6 +1,6 @@
 /** The unlocked window: connects the data pipeline to the shell and shows the workspace. */
 import { setWorkspaceUi, workspace } from '../data/pipeline';
-import { useVault } from '../vault/VaultRoot';
+import { useVault } from '../vault';
 import { router } from './router';
 import { services, undoVersion } from './services';
 import { toast } from './overlays/toasts';

@@ -1,10 +1,14 @@
 import { render } from 'preact';
 import { workspace } from '../data';
-import { loadDetailsView, pageActions, registerContacts } from '../contacts';
+import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
+import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
+import { CloseHandshake } from './closeHandshake';
+import { services } from './services';
 import { connectData, Shell } from './Shell';
+import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
 import { paneMenuExtras } from './workspace/tabMenus';
 
@@ -17,18 +21,28 @@ registerEdition(features, ui, {
 });
 
 connectData();
+watchDownloads();
 // The current page's own actions join the pane menu.
 paneMenuExtras.push(() =>
   [...pageActions.peek().values()].flat().filter((a) => a.kind === 'menu').map((a) => ({ id: a.id, label: a.label, icon: a.icon, run: a.run })),
 );
 void loadDetailsView().then((m) => (detailsView.current = m.default));
 
-const vault = createBrowserVault(workspace);
+const { session, screen } = createBrowserVault(workspace, {
+  applyTheme: (theme) => pageTheme.set(theme),
+  savePending: () => autosavePending() || services.writing(),
+});
+pageTheme.set(pageStartTheme());
+pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
+new CloseHandshake({
+  save: () => (session.unlocked.peek() ? workspace.flush() : Promise.resolve()),
+  report: (text) => (session.alert.value = text),
+}).listen();
 
 const root = document.getElementById('app');
 if (root) {
   render(
-    <VaultRoot vault={vault}>
+    <VaultRoot session={session} screen={screen} theme={pageTheme}>
       <Shell />
     </VaultRoot>,
     root,

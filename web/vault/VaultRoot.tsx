@@ -1,28 +1,30 @@
 import { createContext, type ComponentChildren } from 'preact';
 import { useContext, useEffect } from 'preact/hooks';
-import type { VaultController } from './controller';
-import { LockScreen } from './LockScreen';
+import { LockScreen } from './lockScreen/LockScreen';
+import type { LockScreenModel } from './lockScreen/model';
+import type { ThemeSwitch } from './lockScreen/VaultControls';
 import { PassphraseDialog } from './PassphraseDialog';
-import { attachWindow } from './wiring';
+import type { VaultSession } from './session/session';
+import { attachWindow } from './session/wiring';
 import './vault.css';
 
-const VaultContext = createContext<VaultController | null>(null);
+const VaultContext = createContext<VaultSession | null>(null);
 
-/** The vault controller of this window, for views inside the unlocked workspace. */
-export function useVault(): VaultController {
+/** The vault session of this window, for views inside the unlocked workspace. */
+export function useVault(): VaultSession {
   const vault = useContext(VaultContext);
   if (!vault) throw new Error('useVault outside VaultRoot');
   return vault;
 }
 
-function LockCurtain({ vault }: { vault: VaultController }) {
-  const error = vault.curtainError.value;
+function LockCurtain({ session }: { session: VaultSession }) {
+  const error = session.curtainError.value;
   return (
     <div class="vault-curtain" role="alertdialog" aria-modal="true" aria-label="Locking">
       {error ? (
         <div class="vault-card">
           <p role="alert">{error}</p>
-          <button type="button" class="vault-primary" onClick={() => vault.returnToDraft()}>
+          <button type="button" class="vault-primary" onClick={() => session.returnToDraft()}>
             Return to your draft
           </button>
         </div>
@@ -33,41 +35,48 @@ function LockCurtain({ vault }: { vault: VaultController }) {
   );
 }
 
+export interface VaultRootProps {
+  session: VaultSession;
+  screen: LockScreenModel;
+  theme: ThemeSwitch;
+  children?: ComponentChildren;
+}
+
 /**
  * Opens the vault when mounted; shows loading, the lock screen, or the
  * workspace given as children once the vault is open.
  */
-export function VaultRoot({ vault, children }: { vault: VaultController; children?: ComponentChildren }) {
+export function VaultRoot({ session, screen, theme, children }: VaultRootProps) {
   useEffect(() => {
-    const detach = attachWindow(vault);
-    void vault.start();
+    const detach = attachWindow(session, screen);
+    void screen.start();
     return detach;
-  }, [vault]);
+  }, [session, screen]);
 
   let content: ComponentChildren;
-  if (vault.unlocked.value) {
+  if (session.unlocked.value) {
     content = (
       <>
-        <div class="vault-workspace" inert={vault.inert.value || vault.locking.value}>
+        <div class="vault-workspace" inert={session.inert.value || session.locking.value}>
           {children}
         </div>
-        {vault.error.value && (
+        {session.alert.value && (
           <p class="vault-alert vault-floating" role="alert">
-            {vault.error.value}
+            {session.alert.value}
           </p>
         )}
-        {vault.locking.value && <LockCurtain vault={vault} />}
+        {session.locking.value && <LockCurtain session={session} />}
       </>
     );
-  } else if (vault.loading.value) {
+  } else if (screen.loading.value) {
     content = <main class="vault-loading">Opening contact window…</main>;
   } else {
-    content = <LockScreen vault={vault} />;
+    content = <LockScreen screen={screen} theme={theme} />;
   }
   return (
-    <VaultContext.Provider value={vault}>
+    <VaultContext.Provider value={session}>
       {content}
-      <PassphraseDialog prompt={vault.prompt} />
+      <PassphraseDialog prompt={session.prompt} />
     </VaultContext.Provider>
   );
 }

@@ -53,7 +53,8 @@ void Host::message(shell::Window& caller, std::string_view message, shell::Reply
   commands_->dispatch(caller, message, std::move(reply));
 }
 
-void Host::close_requested(shell::Window& window) { window.run_script(kCloseRequestScript); }
+// Keys typed just before the close must reach the page first, or the page saves without them.
+void Host::close_requested(shell::Window& window) { window.run_script_after_input(kCloseRequestScript); }
 
 void Host::window_closing(shell::Window& window) {
   if (!geometry_dir_ || window.label() != config::kMainLabel) return;

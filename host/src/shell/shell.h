@@ -54,6 +54,11 @@ class Window {
   /// Calls `done` once the window manager reports a new window state, or after `timeout_ms`.
   void on_next_state(int timeout_ms, std::function<void()> done) { on_next_state_impl(timeout_ms, std::move(done)); }
   void run_script(std::string_view script) { run_script_impl(script); }
+  /// Runs `script` once the page has received every key the window took before this call.
+  /// A web view hands keys to its page one at a time, so a script run at once overtakes those
+  /// still waiting. A second call while one waits runs both at once (a page that never takes
+  /// its keys must not keep the request from it).
+  void run_script_after_input(std::string_view script) { run_script_after_input_impl(script); }
   void present() { present_impl(); }
   /// Destroys the window and its web view without a close request.
   void destroy() { destroy_impl(); }
@@ -72,6 +77,8 @@ class Window {
   virtual Status begin_resize_impl(Edge edge) = 0;
   virtual void on_next_state_impl(int timeout_ms, std::function<void()> done) = 0;
   virtual void run_script_impl(std::string_view script) = 0;
+  /// Backends whose page takes input in order with scripts need nothing more.
+  virtual void run_script_after_input_impl(std::string_view script) { run_script_impl(script); }
   virtual void present_impl() = 0;
   virtual void destroy_impl() = 0;
 

@@ -106,10 +106,27 @@ TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
   }
   g_list_free(toplevels);
   ASSERT_NE(window, nullptr);
+  // Keys typed right before the close: the page is slow, so most of them still wait in the view.
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
+  for (guint key : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) {
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+      event->key.keyval = key;
+      event->key.string = g_strdup("");
+      gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_widget_event(view, event);
+      gdk_event_free(event);
+    }
+  }
   gtk_window_close(window);  // what the window manager's close does: a delete event
   EXPECT_EQ(app_->windows().size(), 1u) << "the close was not refused";
   ASSERT_TRUE(spin_until([] { return app_->windows().empty(); })) << "the page's close never closed the window";
   EXPECT_TRUE(recorder_->saw("close-request"));
+  const auto typed = std::find_if(recorder_->reports.begin(), recorder_->reports.end(),
+                                  [](const std::string& report) { return report.starts_with("typed before close: "); });
+  ASSERT_NE(typed, recorder_->reports.end());
+  EXPECT_EQ(*typed, "typed before close: abc") << "the close request overtook keys typed before it";
 }
 
 }  // namespace

@@ -18,14 +18,20 @@ export interface HostSession {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
   find(css: string): Promise<string>;
   click(element: string): Promise<void>;
+  /** Types into an element as key presses (WebDriver's element send keys). */
+  type(element: string, text: string): Promise<void>;
   doubleClick(element: string): Promise<void>;
   /** Presses keys one after the other (WebDriver key codes, such as "\uE004" for Tab). */
   press(...keys: string[]): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
+  /** A PNG of the element as the window shows it. */
+  screenshot(element: string): Promise<Buffer>;
   url(): Promise<string>;
   navigate(url: string): Promise<void>;
   handles(): Promise<string[]>;
   switchTo(handle: string): Promise<void>;
+  /** Whether a host process of this session still runs. */
+  running(): boolean;
   end(): Promise<void>;
 }
 
@@ -142,6 +148,9 @@ export async function startHostSession(
     click: async (element) => {
       await request('POST', `${session}/element/${element}/click`, {});
     },
+    type: async (element, text) => {
+      await request('POST', `${session}/element/${element}/value`, { text });
+    },
     doubleClick: async (element) => {
       const origin = { [ELEMENT]: element };
       await request('POST', `${session}/actions`, {
@@ -167,6 +176,7 @@ export async function startHostSession(
       });
     },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
+    screenshot: async (element) => Buffer.from(await request<string>('GET', `${session}/element/${element}/screenshot`), 'base64'),
     url: () => request('GET', `${session}/url`),
     navigate: async (url) => {
       await request('POST', `${session}/url`, { url });
@@ -175,6 +185,7 @@ export async function startHostSession(
     switchTo: async (handle) => {
       await request('POST', `${session}/window`, { handle });
     },
+    running: () => hostProcesses(driver.pid!).length > 0,
     end: async () => {
       const hosts = hostProcesses(driver.pid!);
       await request('DELETE', session).catch(() => undefined);

@@ -19,7 +19,16 @@ export interface FieldInputProps {
   required?: boolean;
   onValue(value: string): void;
   onLeave?: () => void;
+  onKeyDown?: (event: KeyboardEvent) => void;
+  /** Marks the contact's title, which F2 ("Edit the active contact title") focuses. */
+  title?: boolean;
   inputRef?: (el: HTMLInputElement | null) => void;
+}
+
+/** A date field holding no day (nor a half-typed one) is marked, so that it can show as empty. */
+function markEmpty(el: HTMLInputElement): void {
+  if (el.type !== 'date') return;
+  el.toggleAttribute('data-empty', el.value === '' && !el.validity.badInput);
 }
 
 export function FieldInput(props: FieldInputProps) {
@@ -30,6 +39,7 @@ export function FieldInput(props: FieldInputProps) {
     if (!el || shown.current === props.value) return;
     shown.current = props.value;
     if (el.value !== props.value) el.value = props.value;
+    markEmpty(el);
   }, [props.value]);
   const type = props.kind === 'date' ? 'date' : 'text';
   return (
@@ -49,8 +59,11 @@ export function FieldInput(props: FieldInputProps) {
       placeholder={props.placeholder}
       disabled={props.disabled}
       required={props.required}
+      data-note-title={props.title ? '' : undefined}
+      onKeyDown={props.onKeyDown}
       onInput={(event) => {
         const el = event.currentTarget;
+        markEmpty(el);
         if (el.validity.badInput) return;
         shown.current = el.value;
         props.onValue(el.value);
@@ -59,6 +72,7 @@ export function FieldInput(props: FieldInputProps) {
         // A date left half-typed shows the value it still holds again.
         const el = event.currentTarget;
         if (el.validity.badInput) el.value = shown.current ?? props.value;
+        markEmpty(el);
         props.onLeave?.();
       }}
     />

@@ -75,6 +75,9 @@ export function ContactList({ entries, selection, open, scrollRef, activeId }: C
   );
 }
 
+// A row scrolled into view renders after the scroll event; a few frames is plenty.
+const FRAMES_TO_RENDER = 10;
+
 /** Scrolls a row into the window and focuses its button once it has rendered. */
 function focusRow(box: HTMLDivElement | null, index: number): void {
   if (!box) return;
@@ -82,7 +85,11 @@ function focusRow(box: HTMLDivElement | null, index: number): void {
   if (top < box.scrollTop) box.scrollTop = top;
   else if (top + ROW_HEIGHT > box.scrollTop + box.clientHeight) box.scrollTop = top + ROW_HEIGHT - box.clientHeight;
   const find = () => box.querySelector<HTMLElement>(`[data-row-index="${index}"] .contact-row-main`);
-  const now = find();
-  if (now) now.focus();
-  else requestAnimationFrame(() => find()?.focus());
+  let frames = 0;
+  const attempt = () => {
+    const row = find();
+    if (row) row.focus({ preventScroll: true });
+    else if (++frames <= FRAMES_TO_RENDER && box.isConnected) requestAnimationFrame(attempt);
+  };
+  attempt();
 }

@@ -8,12 +8,12 @@ import { detailsProperty, emptyDetails } from '../../data/contact/details';
 import { appState, setState } from '../../data/state/app';
 import { buildState } from '../../data/state/workspace';
 import type { ContactDetails, ItemRec, Rec } from '../../data/types';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts } from '../ports';
 import { overviewKey, viewMemory } from '../viewMemory';
 import { ContactOverview } from './ContactOverview';
 import { signal } from '@preact/signals';
-import { detailsBesidePanel, releaseContactDetails, showContactDetails } from '../NotesPage';
+import { detailsBesidePanel, releaseContactDetails, showContactDetails } from '../ContactsPage';
 
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
@@ -37,6 +37,7 @@ let calls: { op: string; args: Record<string, unknown> }[];
 let downloads: { name: string; type: string; text: string }[];
 let routes: string[];
 let registry: UnsavedWork;
+let removed: string[][];
 
 const ports: EditorPorts = {
   dispatch: async (op, args) => {
@@ -50,6 +51,7 @@ beforeEach(async () => {
   calls = [];
   downloads = [];
   routes = [];
+  removed = [];
   registry = new UnsavedWork(() => () => undefined);
   setState(buildState(recs, [['note:ana', 'Likes "quotes", commas']], 1));
   host = document.createElement('div');
@@ -62,6 +64,7 @@ beforeEach(async () => {
         flushBefore={async () => undefined}
         navigate={(to) => routes.push(to)}
         download={(name, type, text) => downloads.push({ name, type, text })}
+        remove={async (ids) => void removed.push([...ids])}
       />,
       host,
     );
@@ -180,6 +183,23 @@ describe('contact overview', () => {
     expect(menu.value !== undefined).toBe(staysOpen);
     closeMenu(false);
     elsewhere.remove();
+  });
+
+  const press = (el: Element, key: string, init: KeyboardEventInit = {}) =>
+    act(() => void el.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init })));
+  const searchBox = () => host.querySelector<HTMLInputElement>('input[aria-label="Search contacts"]')!;
+
+  it.each<[string, string[], () => Promise<void>, string[][]]>([
+    ['Delete on a row deletes the selection', ['Ana', 'Bor'], () => press(rowButton('Dora'), 'Delete'), [['note:ana', 'note:bor']]],
+    ['Ctrl+Backspace on a row deletes the selection', ['Dora'], () => press(rowButton('Ana'), 'Backspace', { ctrlKey: true }), [['note:dora']]],
+    ['Delete on a row without a selection deletes that contact', [], () => press(rowButton('Bor'), 'Delete'), [['note:bor']]],
+    ['"Delete…" in the selection bar deletes the selection', ['Ana', 'Dora'], () => click(host.querySelector('[aria-label="Delete…"]')!), [['note:ana', 'note:dora']]],
+    ['Delete in the search box edits the search', ['Ana'], () => press(searchBox(), 'Delete'), []],
+    ['Shift+Delete deletes nothing', ['Ana'], () => press(rowButton('Ana'), 'Delete', { shiftKey: true }), []],
+  ])('%s', async (_name, selected, action, expected) => {
+    for (const title of selected) await click(rowButton(title), { ctrlKey: true });
+    await action();
+    expect(removed).toEqual(expected);
   });
 
   it('filters as the query is typed and tells an empty search from an empty workspace', async () => {

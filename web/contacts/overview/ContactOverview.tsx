@@ -8,7 +8,10 @@ import { router } from '../../core/router';
 import { appState } from '../../data/state/app';
 import { workspace } from '../../data';
 import { route } from '../../data/model/naming';
-import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
+import { deleteInWindow } from '../deleteContacts';
+import { takeHandedOver } from '../newContactRequest';
+import { focusTitle } from '../panel/titleFocus';
 import type { ContactEntry } from '../listing';
 import { publishPageActions } from '../pageActions';
 import { messageOf, windowPorts, type EditorPorts } from '../ports';
@@ -36,6 +39,8 @@ export interface ContactOverviewProps {
   ports?: EditorPorts;
   registry?: UnsavedWork;
   download?: (name: string, type: string, text: string) => void;
+  /** Deletes contacts through the delete flow (its question, "Archive instead", Undo). */
+  remove?: (ids: readonly string[]) => Promise<unknown>;
 }
 
 const defaultFlush = () => workspace.flush();
@@ -43,6 +48,13 @@ const defaultNavigate = (to: string) => router.go(to);
 
 function isModN(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'n';
+}
+
+/** Delete, or ⌘/Ctrl+Backspace as on record pages. */
+function isDeleteKey(event: KeyboardEvent): boolean {
+  if (event.altKey || event.shiftKey) return false;
+  const mod = event.ctrlKey || event.metaKey;
+  return (event.key === 'Delete' && !mod) || (event.key === 'Backspace' && mod);
 }
 
 export function ContactOverview(props: ContactOverviewProps) {
@@ -100,6 +112,8 @@ export function ContactOverview(props: ContactOverviewProps) {
     };
     addEventListener(NEW_CONTACT_EVENT, onRequest);
     addEventListener('keydown', onKey);
+    const handedOver = takeHandedOver();
+    if (handedOver) draft.show(handedOver);
     const withdraw = publishPageActions('contact-overview', [
       { id: 'new-contact', label: 'New contact', icon: 'plus', kind: 'menu', run: () => draft.show() },
     ]);
@@ -149,6 +163,13 @@ export function ContactOverview(props: ContactOverviewProps) {
     }
   };
 
+  // The selection, or else the focused row's contact.
+  const removeContacts = (rowId: string | null) => {
+    const selected = model.selection.selected.peek();
+    const ids = selected.length > 0 ? selected : rowId ? [rowId] : [];
+    if (ids.length > 0) void (props.remove ?? deleteInWindow)(ids);
+  };
+
   const searching = model.query.value !== '' || model.filter.value === 'due';
   const total = listed.length;
   return (
@@ -159,7 +180,18 @@ export function ContactOverview(props: ContactOverviewProps) {
       onKeyDown={(event) => {
         if (event.target instanceof HTMLElement && event.target.closest('.contact-new-panel')) return;
         const inField = event.target instanceof HTMLInputElement && event.target.type !== 'checkbox';
-        if (!inField && model.selection.key(event, null)) return;
+        if (inField) return;
+        if (model.selection.key(event, null)) return;
+        // F2 that the pane left unhandled: the active contact's title is in the details sidebar.
+        if (event.key === 'F2' && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+          if (props.activeId && focusTitle(props.activeId)) event.preventDefault();
+          return;
+        }
+        if (isDeleteKey(event)) {
+          event.preventDefault();
+          const row = event.target instanceof HTMLElement ? event.target.closest<HTMLElement>('[data-contact-id]') : null;
+          removeContacts(row?.dataset.contactId ?? null);
+        }
       }}
     >
       <header class="contact-overview-head">
@@ -177,6 +209,7 @@ export function ContactOverview(props: ContactOverviewProps) {
       <SelectionBar
         selection={model.selection}
         exportSelected={() => void runExport()}
+        deleteSelected={() => removeContacts(null)}
         focusSearch={() => search.current?.focus()}
         barRef={(el) => (bar.current = el)}
       />

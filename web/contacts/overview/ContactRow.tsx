@@ -17,11 +17,19 @@ export interface ContactRowProps {
   moveFocus(index: number): void;
 }
 
+// Where each list key moves the focus, from a row of a list of `count`.
+const rowKeys: Partial<Record<string, (index: number, count: number) => number>> = {
+  ArrowDown: (index, count) => Math.min(index + 1, count - 1),
+  ArrowUp: (index) => Math.max(index - 1, 0),
+  Home: () => 0,
+  End: (_index, count) => count - 1,
+};
+
 function Row({ entry, top, index, count, selected, selecting, active, selection, open, moveFocus }: ContactRowProps) {
   const title = entry.title || 'Untitled';
   const classes = ['contact-selection-row', 'selection-row', selected && 'chosen', active && 'active'].filter(Boolean).join(' ');
   return (
-    <li class={classes} data-row-index={index} style={{ transform: `translateY(${top}px)` }}>
+    <li class={classes} data-row-index={index} data-contact-id={entry.id} style={{ transform: `translateY(${top}px)` }}>
       <input
         type="checkbox"
         class={selecting ? 'contact-check' : 'contact-check hidden'}
@@ -41,13 +49,15 @@ function Row({ entry, top, index, count, selected, selecting, active, selection,
         }}
         onKeyDown={(event) => {
           if (selection.key(event, entry.id)) return;
-          if (event.key === 'ArrowDown' && index + 1 < count) {
-            event.preventDefault();
-            moveFocus(index + 1);
-          } else if (event.key === 'ArrowUp' && index > 0) {
-            event.preventDefault();
-            moveFocus(index - 1);
-          }
+          if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+          const to = Object.hasOwn(rowKeys, event.key) ? rowKeys[event.key]!(index, count) : undefined;
+          if (to === undefined) return;
+          event.preventDefault();
+          if (to !== index) moveFocus(to);
+        }}
+        // Space selects (on key down); a button would also take its key up as a click that opens the contact.
+        onKeyUp={(event) => {
+          if (event.key === ' ') event.preventDefault();
         }}
       >
         <span class="contact-avatar" aria-hidden="true">

@@ -6,11 +6,12 @@ import type { SelectionModel } from '../selectionModel';
 export interface SelectionBarProps {
   selection: SelectionModel;
   exportSelected(): void;
+  deleteSelected(): void;
   focusSearch(): void;
   barRef: (el: HTMLDivElement | null) => void;
 }
 
-export function SelectionBar({ selection, exportSelected, focusSearch, barRef }: SelectionBarProps) {
+export function SelectionBar({ selection, exportSelected, deleteSelected, focusSearch, barRef }: SelectionBarProps) {
   const count = selection.selected.value.length;
   if (count === 0) return null;
   const clear = () => {
@@ -33,6 +34,9 @@ export function SelectionBar({ selection, exportSelected, focusSearch, barRef }:
       <span class="contact-selection-count">{count} selected</span>
       <button type="button" class="contact-icon-button" aria-label="Export selected contacts" title="Export selected contacts" onClick={exportSelected}>
         <Icon name="download" />
+      </button>
+      <button type="button" class="contact-icon-button contact-danger-button" aria-label="Delete…" title="Delete… · Del" onClick={deleteSelected}>
+        <Icon name="trash" />
       </button>
       <button type="button" class="contact-icon-button" aria-label="Clear contact selection" title="Clear selection · Esc" onClick={clear}>
         <Icon name="close" />

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { buildState } from '../../data/state/workspace';
 import type { Rec } from '../../data/types';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts, Outcome } from '../ports';
 import { NewContactDraft } from './newContact';
 

@@ -6,7 +6,7 @@ import { batch, signal } from '@preact/signals';
 import { checkDetails, detailsJson, emptyDetails, type DetailKey } from '../../data/contact/details';
 import { route } from '../../data/model/naming';
 import type { ContactDetails } from '../../data/types';
-import type { UnsavedHandle, UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedHandle, UnsavedWork } from '../../core/drafts/unsavedWork';
 import { messageOf, type EditorPorts } from '../ports';
 
 export const NEW_CONTACT_TITLE = 'New contact';

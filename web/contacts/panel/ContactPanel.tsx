@@ -2,12 +2,15 @@
 // one contact, each part saving itself. Shown in the details sidebar (compact),
 // full width, or in a secondary pane; always inline.
 
-import { useEffect, useMemo } from 'preact/hooks';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { appState } from '../../data/state/app';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
 import type { ItemRec, NoteProperty, Rec } from '../../data/types';
-import { unsavedWork, type UnsavedWork } from '../../notes/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
+import { openMenu } from '../../core/overlays/menu';
+import { Icon } from '../../core/ui/Icon';
+import { deleteInWindow } from '../deleteContacts';
 import { FieldInput } from '../fields/FieldInput';
 import { contactTitle, initial } from '../listing';
 import { windowPorts, type EditorPorts } from '../ports';
@@ -16,6 +19,7 @@ import { DetailsGrid } from './DetailsGrid';
 import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
 import { NameNotesEditor } from './nameNotesEditor';
+import { offerTitle } from './titleFocus';
 
 export interface ContactPanelProps {
   id: string;
@@ -23,6 +27,8 @@ export interface ContactPanelProps {
   compact?: boolean;
   ports?: EditorPorts;
   registry?: UnsavedWork;
+  /** Deletes the contact through the delete flow (its question, "Archive instead", Undo). */
+  remove?: (ids: readonly string[]) => Promise<unknown>;
 }
 
 function historyOf(rec: Rec | undefined): StoredInteraction[] {
@@ -43,7 +49,7 @@ interface Editors {
   interactions: InteractionEditor;
 }
 
-export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork }: ContactPanelProps) {
+export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow }: ContactPanelProps) {
   const editors = useMemo<Editors>(() => {
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
@@ -60,6 +66,16 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
       editors.interactions.close();
     },
     [editors],
+  );
+
+  const nameInput = useRef<HTMLInputElement | null>(null);
+  useEffect(
+    () =>
+      offerTitle(id, () => {
+        nameInput.current?.focus();
+        nameInput.current?.select();
+      }),
+    [id],
   );
 
   // Subscribes to workspace changes; the ports read the same state.
@@ -100,7 +116,28 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
           maxLength={200}
           onValue={(value) => nameNotes.input('name', value)}
           onLeave={() => nameNotes.blur()}
+          title
+          inputRef={(el) => (nameInput.current = el)}
+          onKeyDown={(event) => {
+            // Escape cancels the name's unsaved edit; with nothing to cancel it closes what it would close.
+            if (event.key !== 'Escape' || !nameNotes.cancelName()) return;
+            event.preventDefault();
+            event.stopPropagation();
+          }}
         />
+        <button
+          type="button"
+          class="contact-icon-button"
+          aria-label="Contact actions"
+          aria-haspopup="menu"
+          onClick={(event) =>
+            openMenu(event.currentTarget, [{ id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) }], {
+              label: 'Contact actions',
+            })
+          }
+        >
+          <Icon name="more" />
+        </button>
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
       <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />

@@ -3,6 +3,14 @@
 
 export const AUTOSAVE_MS = 700;
 
+/** Editors whose save is waiting for its pause or running; leaving the page now would lose it. */
+const waiting = new Set<Autosave>();
+
+/** Whether any contact editor still has a save to come. */
+export function autosavePending(): boolean {
+  return waiting.size > 0;
+}
+
 export class Autosave {
   private timer: ReturnType<typeof setTimeout> | undefined;
   private inFlight: Promise<void> | undefined;
@@ -17,6 +25,7 @@ export class Autosave {
   /** Restarts the pause; when it ends the draft saves (a failure stays on the editor). */
   schedule(): void {
     this.cancel();
+    waiting.add(this);
     this.timer = setTimeout(() => {
       this.timer = undefined;
       this.save().catch(() => undefined);
@@ -26,6 +35,7 @@ export class Autosave {
   cancel(): void {
     if (this.timer !== undefined) clearTimeout(this.timer);
     this.timer = undefined;
+    if (!this.inFlight) waiting.delete(this);
   }
 
   get saving(): boolean {
@@ -42,10 +52,12 @@ export class Autosave {
     this.cancel();
     const running = this.run();
     this.inFlight = running;
+    waiting.add(this);
     try {
       await running;
     } finally {
       if (this.inFlight === running) this.inFlight = undefined;
+      if (this.timer === undefined && !this.inFlight) waiting.delete(this);
     }
   }
 

@@ -1,7 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { readDetails } from '../../data/contact/details';
 import { CONTACT, openWindow, storeWithContact, type SharedStore } from './editors.fixture';
-import { DetailsEditor, SAVED, UNSAVED } from './detailsEditor';
+import { DetailsEditor } from './detailsEditor';
+import { SAVED, UNSAVED } from './draftEditor';
+import { autosavePending } from './autosave';
 
 let store: SharedStore;
 
@@ -63,6 +65,26 @@ describe('details autosave', () => {
     expect(editor.draft.value[key]).toBe(value);
     expect(win.calls).toEqual([]);
     expect(stored(win.state()).birthday).toBe('1990-04-02');
+  });
+
+  it('counts as a save still to come from the first keystroke until the save ends, whatever its outcome', async () => {
+    vi.useFakeTimers();
+    const win = await openWindow(store);
+    const editor = new DetailsEditor(CONTACT, win.ports);
+    expect(autosavePending()).toBe(false);
+    editor.input('phone', '+386 51 5');
+    expect(autosavePending()).toBe(true);
+    const saving = editor.save();
+    expect(autosavePending()).toBe(true);
+    await saving;
+    expect(autosavePending()).toBe(false);
+    // A refused draft has no save to come: it waits for the user, not for a timer.
+    editor.input('birthday', '2023-02-29');
+    await expect(editor.save()).rejects.toThrow('Enter a valid birthday');
+    expect(autosavePending()).toBe(false);
+    editor.input('phone', '+386 51 555');
+    editor.close();
+    expect(autosavePending()).toBe(false);
   });
 
   it('accepts a cleared date', async () => {

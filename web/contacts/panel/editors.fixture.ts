@@ -2,7 +2,7 @@
 // document rules: what one window writes, the other adopts on its next write.
 
 import { dataRules, newDocument, Workspace, type VaultDocument, type WorkspaceState } from '../../data';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { workspacePorts, type EditorPorts } from '../ports';
 
 export class SharedStore {

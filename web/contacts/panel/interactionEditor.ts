@@ -5,9 +5,10 @@ import { batch, signal } from '@preact/signals';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { InteractionError, parseInteraction } from '../../data/records/interactions';
 import type { Interaction, InteractionChannel, NoteProperty } from '../../data/types';
-import type { UnsavedHandle, UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { localDay } from '../listing';
-import { draftLine, messageOf, type EditorPorts } from '../ports';
+import { draftLine, type EditorPorts } from '../ports';
+import { DraftEditor } from './draftEditor';
 
 export const INTERACTION_TITLE = 'Contact interaction';
 export const WAIT_SAVE = 'Wait for the interaction to finish saving.';
@@ -51,26 +52,18 @@ function unchanged(draft: InteractionDraft): boolean {
   );
 }
 
-export class InteractionEditor {
+export class InteractionEditor extends DraftEditor {
   readonly draft = signal<InteractionDraft>(freshDraft());
-  readonly saving = signal(false);
-  readonly error = signal('');
-  readonly status = signal('');
-  private handle: UnsavedHandle | undefined;
 
   constructor(
     readonly contactId: string,
-    private readonly ports: EditorPorts,
+    ports: EditorPorts,
     registry?: UnsavedWork,
     private readonly today: () => string = () => localDay(),
   ) {
+    super(ports);
     this.draft.value = freshDraft(today());
-    this.handle = registry?.register({
-      title: INTERACTION_TITLE,
-      dirty: () => this.unsaved(),
-      save: () => this.save(),
-      discard: () => this.discard(),
-    });
+    this.register(registry, INTERACTION_TITLE, () => this.unsaved());
   }
 
   /** The save button's rule: a note that is not blank, or an entry under edit. */
@@ -84,12 +77,16 @@ export class InteractionEditor {
     return this.dirty() && !unchanged(this.draft.peek());
   }
 
+  protected reset(): void {
+    this.draft.value = freshDraft(this.today());
+  }
+
   set(change: Partial<Pick<InteractionDraft, 'date' | 'channel' | 'note'>>): void {
     batch(() => {
       this.draft.value = { ...this.draft.peek(), ...change };
       this.status.value = '';
     });
-    this.handle?.changed();
+    this.changed();
   }
 
   /** Saves the draft (the button, or a flush); rejects with the message shown. */
@@ -108,22 +105,16 @@ export class InteractionEditor {
       if (error instanceof InteractionError) return this.fail(error.message);
       throw error;
     }
-    this.saving.value = true;
-    let outcome;
-    try {
-      outcome = await this.ports.dispatch('rovivi.interaction.put', { id: this.contactId, entry, expected: draft.base });
-    } catch (error) {
-      outcome = { ok: false as const, message: messageOf(error, '') };
-    } finally {
-      this.saving.value = false;
-    }
-    if (!outcome.ok) return this.fail(outcome.message || 'Could not save this interaction');
+    const outcome = await this.whileSaving(() =>
+      this.send('rovivi.interaction.put', { id: this.contactId, entry, expected: draft.base }, 'Could not save this interaction'),
+    );
+    if (!outcome.ok) return this.fail(outcome.message);
     batch(() => {
-      this.draft.value = freshDraft(this.today());
+      this.reset();
       this.error.value = '';
       this.status.value = SAVED_STATUS;
     });
-    this.handle?.changed();
+    this.changed();
   }
 
   /** The save button: an entry under edit left as it was needs no write, so the editor returns to a new draft. */
@@ -144,7 +135,7 @@ export class InteractionEditor {
       this.error.value = '';
       this.status.value = '';
     });
-    this.handle?.changed();
+    this.changed();
     return true;
   }
 
@@ -159,38 +150,12 @@ export class InteractionEditor {
   async remove(property: NoteProperty): Promise<void> {
     if (!property.id.startsWith(INTERACTION_PREFIX)) return;
     batch(() => {
-      this.saving.value = true;
       this.status.value = '';
       this.error.value = '';
     });
-    let outcome;
-    try {
-      outcome = await this.ports.dispatch('rovivi.interaction.put', { id: this.contactId, entry: null, expected: property }, { toast: true });
-    } catch (error) {
-      outcome = { ok: false as const, message: messageOf(error, '') };
-    } finally {
-      this.saving.value = false;
-    }
-    if (!outcome.ok) this.error.value = draftLine(outcome.message || 'Could not remove the interaction');
-  }
-
-  discard(): void {
-    batch(() => {
-      this.draft.value = freshDraft(this.today());
-      this.error.value = '';
-      this.status.value = '';
-    });
-    this.handle?.changed();
-  }
-
-  close(): void {
-    this.handle?.detach();
-    this.handle = undefined;
-  }
-
-  private fail(message: string): never {
-    this.error.value = draftLine(message);
-    this.handle?.changed();
-    throw new Error(message);
+    const outcome = await this.whileSaving(() =>
+      this.send('rovivi.interaction.put', { id: this.contactId, entry: null, expected: property }, 'Could not remove the interaction', { toast: true }),
+    );
+    if (!outcome.ok) this.error.value = draftLine(outcome.message);
   }
 }

@@ -2,9 +2,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { blobHash } from '../../data/model/hash';
 import { buildState } from '../../data/state/workspace';
 import type { Rec, WorkspaceState } from '../../data/types';
-import { UnsavedWork } from '../../notes/unsavedWork';
+import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts, Outcome } from '../ports';
-import { SAVED } from './detailsEditor';
+import { SAVED } from './draftEditor';
 import { NAME_NOTES_TITLE, NameNotesEditor } from './nameNotesEditor';
 
 const ana = {
@@ -97,5 +97,27 @@ describe('name and notes autosave', () => {
     editor.discard();
     expect(editor.notes.value).toBe('Met at the lake');
     expect(editor.dirty()).toBe(false);
+  });
+});
+
+describe('Escape in the name cancels its edit', () => {
+  it.each<[string, { name?: string; notes?: string }, boolean, string[], string]>([
+    ['an edited name goes back, and nothing saves', { name: 'Anna' }, true, [], ''],
+    ['the notes typed beside it still save', { name: 'Anna', notes: 'Likes chess' }, true, ['body.set'], SAVED],
+    ['an unedited name leaves Escape to others', { notes: 'Likes chess' }, false, ['body.set'], SAVED],
+  ])('%s', async (_name, typed, cancelled, saved, status) => {
+    vi.useFakeTimers();
+    const { ports, calls } = fakePorts();
+    const registry = new UnsavedWork(() => () => undefined);
+    const editor = new NameNotesEditor('note:ana', ports, registry);
+    if (typed.name !== undefined) editor.input('name', typed.name);
+    if (typed.notes !== undefined) editor.input('notes', typed.notes);
+    expect(editor.cancelName()).toBe(cancelled);
+    expect(editor.name.value).toBe('Ana');
+    await vi.advanceTimersByTimeAsync(1000);
+    await editor.settled();
+    expect(calls.map(([op]) => op)).toEqual(saved);
+    expect(editor.status.value).toBe(status);
+    expect(registry.entries.value.map((entry) => entry.dirty())).toEqual([false]);
   });
 });

@@ -4,13 +4,13 @@
 import { batch, signal } from '@preact/signals';
 import { blobHash } from '../../data/model/hash';
 import type { WorkspaceState } from '../../data/types';
-import type { UnsavedHandle, UnsavedWork } from '../../notes/unsavedWork';
+import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { contactTitle } from '../listing';
-import { draftLine, messageOf, type EditorPorts, type Outcome } from '../ports';
-import { Autosave } from './autosave';
-import { SAVED, SAVING, UNSAVED } from './detailsEditor';
+import type { EditorPorts } from '../ports';
+import { AutosavedDraft, SAVED, SAVING, UNSAVED } from './draftEditor';
 
 export const NAME_NOTES_TITLE = 'Contact name and notes';
+const SAVE_FAILED = 'Could not save this contact';
 
 function read(state: WorkspaceState, id: string): { name: string; notes: string } {
   const rec = state.recs.get(id);
@@ -18,36 +18,27 @@ function read(state: WorkspaceState, id: string): { name: string; notes: string 
   return { name: name ?? '', notes: state.bodies.get(id) ?? '' };
 }
 
-export class NameNotesEditor {
+export class NameNotesEditor extends AutosavedDraft {
   readonly name = signal('');
   readonly notes = signal('');
-  readonly status = signal('');
-  readonly error = signal('');
-  readonly saving = signal(false);
   private savedName = '';
   private savedNotes = '';
-  private readonly autosave = new Autosave(() => this.saveOnce(), () => this.dirty());
-  private handle: UnsavedHandle | undefined;
 
   constructor(
     readonly id: string,
-    private readonly ports: EditorPorts,
+    ports: EditorPorts,
     registry?: UnsavedWork,
   ) {
+    super(ports);
     this.load(ports.state());
-    this.handle = registry?.register({
-      title: NAME_NOTES_TITLE,
-      dirty: () => this.dirty(),
-      save: () => this.save(),
-      discard: () => this.discard(),
-    });
+    this.register(registry, NAME_NOTES_TITLE);
   }
 
   dirty(): boolean {
     return this.name.peek() !== this.savedName || this.notes.peek() !== this.savedNotes;
   }
 
-  private load(state: WorkspaceState): void {
+  protected load(state: WorkspaceState): void {
     const { name, notes } = read(state, this.id);
     this.savedName = name;
     this.savedNotes = notes;
@@ -55,24 +46,36 @@ export class NameNotesEditor {
     this.notes.value = notes;
   }
 
+  protected storedChanged(state: WorkspaceState): boolean {
+    const { name, notes } = read(state, this.id);
+    return name !== this.savedName || notes !== this.savedNotes;
+  }
+
   input(part: 'name' | 'notes', value: string): void {
     batch(() => {
       this[part].value = value;
       this.status.value = UNSAVED;
     });
-    this.handle?.changed();
-    this.autosave.schedule();
+    this.edited();
   }
 
-  blur(): void {
-    this.save().catch(() => undefined);
+  /** Escape in the name field: the name goes back to the saved one. False when it was not edited. */
+  cancelName(): boolean {
+    if (this.name.peek() === this.savedName) return false;
+    const clean = this.notes.peek() === this.savedNotes;
+    if (clean) this.autosave.cancel();
+    batch(() => {
+      this.name.value = this.savedName;
+      if (clean) {
+        this.error.value = '';
+        this.status.value = '';
+      }
+    });
+    this.changed();
+    return true;
   }
 
-  save(): Promise<void> {
-    return this.autosave.save();
-  }
-
-  private async saveOnce(): Promise<void> {
+  protected async saveOnce(): Promise<void> {
     if (!this.dirty()) {
       // Typed back to what is stored: an earlier refusal no longer applies.
       if (this.error.peek() || this.status.peek() === UNSAVED) this.settle();
@@ -83,26 +86,23 @@ export class NameNotesEditor {
     const notes = this.notes.peek();
     const trimmed = name.trim();
     if (trimmed === '') return this.fail('Give this contact a name');
-    this.saving.value = true;
     this.status.value = SAVING;
-    try {
+    await this.whileSaving(async () => {
       if (trimmed !== this.savedName) {
-        const outcome = await this.send('product.record.title', { id: this.id, base: this.savedName, title: trimmed });
+        const outcome = await this.send('product.record.title', { id: this.id, base: this.savedName, title: trimmed }, SAVE_FAILED);
         if (!outcome.ok) return this.fail(outcome.message);
         this.savedName = trimmed;
       }
       // A name that differed only by surrounding blanks shows as saved.
       if (this.name.peek() === name && name !== trimmed) this.name.value = trimmed;
       if (notes !== this.savedNotes) {
-        const outcome = await this.send('body.set', { id: this.id, base: blobHash(this.savedNotes), body: notes });
+        const outcome = await this.send('body.set', { id: this.id, base: blobHash(this.savedNotes), body: notes }, SAVE_FAILED);
         if (!outcome.ok) return this.fail(outcome.message);
         this.savedNotes = notes;
       }
-    } finally {
-      this.saving.value = false;
-    }
+    });
     this.status.value = this.dirty() ? UNSAVED : SAVED;
-    this.handle?.changed();
+    this.changed();
   }
 
   private settle(): void {
@@ -110,55 +110,6 @@ export class NameNotesEditor {
       this.error.value = '';
       this.status.value = SAVED;
     });
-    this.handle?.changed();
-  }
-
-  private async send(op: string, args: Record<string, unknown>): Promise<Outcome> {
-    try {
-      const outcome = await this.ports.dispatch(op, args);
-      return outcome.ok ? outcome : { ok: false, message: outcome.message || 'Could not save this contact' };
-    } catch (error) {
-      return { ok: false, message: messageOf(error, 'Could not save this contact') };
-    }
-  }
-
-  private fail(message: string): never {
-    batch(() => {
-      this.error.value = draftLine(message);
-      this.status.value = UNSAVED;
-    });
-    this.handle?.changed();
-    throw new Error(message);
-  }
-
-  discard(): void {
-    this.autosave.cancel();
-    batch(() => {
-      this.load(this.ports.state());
-      this.error.value = '';
-      this.status.value = '';
-    });
-    this.handle?.changed();
-  }
-
-  /** While the drafts equal what is saved, changes from elsewhere replace them. */
-  sync(state: WorkspaceState): void {
-    if (this.dirty() || this.autosave.saving) return;
-    const { name, notes } = read(state, this.id);
-    if (name === this.savedName && notes === this.savedNotes) return;
-    this.load(state);
-  }
-
-  close(): void {
-    this.autosave.cancel();
-    const handle = this.handle;
-    this.handle = undefined;
-    handle?.detach();
-    // A save still running when the panel closed decides whether the entry stays.
-    if (handle && this.autosave.saving) void this.autosave.settled().then(() => handle.changed());
-  }
-
-  settled(): Promise<void> {
-    return this.autosave.settled();
+    this.changed();
   }
 }

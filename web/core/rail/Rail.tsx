@@ -1,7 +1,8 @@
 /** The tool rail: tools in the user's order, arranged by menu, keys and drag. */
 import { signal } from '@preact/signals';
 import { useEffect, useRef } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import type { VaultSession } from '../../vault';
+import { pageTheme } from '../theme';
 import { IS_APPLE } from '../keys/combo';
 import { contextMenuKey } from '../keys/dispatcher';
 import { openMenu } from '../overlays/menu';
@@ -43,9 +44,9 @@ function store(order: RailOrder, tool: RailTool): void {
 /** The accessible form of a shortcut ("Control+Shift+E"; Meta for ⌘ on Apple systems). */
 const modKeys = (rest: string) => `${IS_APPLE ? 'Meta' : 'Control'}+${rest}`;
 
-export function railTools(vault: VaultController | undefined): RailTool[] {
+export function railTools(vault: VaultSession | undefined): RailTool[] {
   const panel = (id: 'files' | 'recent' | 'bookmarks') => sidebarVisible.value && sidebarPanel.value === id;
-  const dark = vault?.theme.value === 'dark';
+  const dark = pageTheme.theme.value === 'dark';
   const busy = vault?.busy.value ?? false;
   const prot = vault?.protected.value ?? false;
   return [
@@ -71,7 +72,7 @@ export function railTools(vault: VaultController | undefined): RailTool[] {
       icon: dark ? 'sun' : 'moon',
       hint: dark ? 'Use light theme' : 'Use dark theme',
       pressed: dark,
-      run: () => vault?.toggleTheme(),
+      run: () => pageTheme.toggle(),
     },
     { id: 'settings', label: 'Settings', icon: 'cog', keys: modKeys(','), disabled: busy, run: () => void showSettings() },
     {
@@ -166,7 +167,7 @@ function AreaGroup({ area, label, tools, order }: { area: Area; label: string; t
   );
 }
 
-export function Rail({ vault }: { vault: VaultController | undefined }) {
+export function Rail({ vault }: { vault: VaultSession | undefined }) {
   const tools = new Map(railTools(vault).map((t) => [t.id, t]));
   const order = railOrder.value;
   const hidden = focusMode.value;

@@ -1,11 +1,12 @@
 /** The settings page: appearance, privacy and backups. */
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import type { VaultSession } from '../../vault';
+import { pageTheme } from '../theme';
 import { Icon } from '../ui/Icon';
 import { dragRegionDown } from '../workspace/desktop';
 
 export interface SettingsProps {
-  vault: VaultController | undefined;
+  vault: VaultSession | undefined;
   onback: () => void;
   /** Present once backups exist; until then the buttons say why they are off. */
   onexport?: (() => Promise<void>) | undefined;
@@ -14,7 +15,7 @@ export interface SettingsProps {
 
 const NO_BACKUPS = 'Backups are not available in this version yet. Your vault stays encrypted on this device.';
 
-function Privacy({ vault }: { vault: VaultController | undefined }) {
+function Privacy({ vault }: { vault: VaultSession | undefined }) {
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState('');
   const on = vault?.protected.value ?? false;
@@ -142,7 +143,7 @@ export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProp
   useEffect(() => {
     requestAnimationFrame(() => heading.current?.focus());
   }, []);
-  const theme = vault?.theme.value ?? 'light';
+  const theme = pageTheme.theme.value;
   const busy = vault?.busy.value ?? false;
   return (
     <main class="settings-page" aria-label="Settings">
@@ -174,7 +175,7 @@ export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProp
                   aria-checked={theme === value ? 'true' : 'false'}
                   class={theme === value ? 'segment selected' : 'segment'}
                   disabled={busy || !vault}
-                  onClick={() => theme !== value && vault?.toggleTheme()}
+                  onClick={() => theme !== value && pageTheme.toggle()}
                 >
                   <Icon name={value === 'light' ? 'sun' : 'moon'} /> {value === 'light' ? 'Light' : 'Dark'}
                 </button>

@@ -2,7 +2,7 @@
 import { computed, effect, signal, type ReadonlySignal } from '@preact/signals';
 import { Fragment } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
-import type { VaultController } from '../../vault/controller';
+import type { VaultSession } from '../../vault';
 import { routes } from '../../data/model/routes';
 import { redo, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
@@ -239,7 +239,7 @@ const actions: Record<string, () => boolean | void | Promise<unknown>> = {
 };
 
 export interface WorkspaceProps {
-  vault?: VaultController | undefined;
+  vault?: VaultSession | undefined;
   settings?: Omit<SettingsProps, 'vault' | 'onback'>;
   /** Whether the vault covers the workspace (a dialog, locking): shortcuts then wait. */
   inert?: ReadonlySignal<boolean>;

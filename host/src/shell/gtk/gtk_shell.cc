@@ -21,6 +21,8 @@ namespace kesto::shell {
 namespace {
 
 constexpr const char* kMessageHandler = "kesto";
+// A key nobody types: sent behind the waiting keys, it comes back once the page had them all.
+constexpr guint kInputMarkerKey = GDK_KEY_VoidSymbol;
 
 std::string take_error(GError* error) {
   std::string message = error ? error->message : "unknown error";
@@ -144,12 +146,16 @@ class GtkShellWindow final : public Window {
     webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   }
+  void run_script_after_input_impl(std::string_view script) override;
   void present_impl() override { gtk_window_present(GTK_WINDOW(window_)); }
   void destroy_impl() override;
 
   void settle_waiters();
+  void send_input_marker();
+  void run_scripts_after_input();
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -176,6 +182,7 @@ class GtkShellWindow final : public Window {
   // The unmaximized frame, and the one before it: a maximize can be configured before its state arrives.
   WindowGeometry normal_;
   WindowGeometry previous_normal_;
+  std::vector<std::string> after_input_;
 };
 
 class GtkShellApp final : public App {
@@ -291,6 +298,7 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect_after(window_, "window-state-event", G_CALLBACK(on_state), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
@@ -332,6 +340,43 @@ void GtkShellWindow::settle_waiters() {
     waiter->timeout = 0;
     app_.defer([waiter] { waiter->done(); });
   }
+}
+
+void GtkShellWindow::run_script_after_input_impl(std::string_view script) {
+  after_input_.emplace_back(script);
+  if (after_input_.size() > 1) return run_scripts_after_input();
+  send_input_marker();
+}
+
+// WebKit queues key events and sends the next only when the page has handled the last; a key
+// the page leaves unhandled comes back to the window. So the marker returns after the rest.
+void GtkShellWindow::send_input_marker() {
+  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(view_));
+  if (!target) return run_scripts_after_input();
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(target));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = kInputMarkerKey;
+    event->key.string = g_strdup("");
+    if (seat) gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    gtk_widget_event(GTK_WIDGET(view_), event);
+    gdk_event_free(event);
+  }
+}
+
+void GtkShellWindow::run_scripts_after_input() {
+  auto scripts = std::move(after_input_);
+  after_input_.clear();
+  for (const auto& script : scripts) run_script_impl(script);
+}
+
+gboolean GtkShellWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
+  if (event->keyval != kInputMarkerKey || !event->send_event) return FALSE;
+  static_cast<GtkShellWindow*>(self)->run_scripts_after_input();
+  return TRUE;
 }
 
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

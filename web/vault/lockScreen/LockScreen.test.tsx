@@ -1,18 +1,20 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
+import { signal } from '@preact/signals';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { WorkspaceDriver } from '../data/pipeline/port';
-import { VaultController } from './controller';
+import type { WorkspaceDriver } from '../../data/pipeline/port';
+import { PassphraseDialog } from '../PassphraseDialog';
+import { VaultSession } from '../session/session';
+import { VaultRoot } from '../VaultRoot';
 import { LockScreen } from './LockScreen';
-import { PassphraseDialog } from './PassphraseDialog';
+import { LockScreenModel } from './model';
 import { VaultControls } from './VaultControls';
-import { VaultRoot } from './VaultRoot';
 
 let host: HTMLElement;
 
-function controller(): VaultController {
-  return new VaultController({
+function controller() {
+  const session = new VaultSession({
     openStore: () => new Promise(() => undefined),
     rules: { newDocument: () => { throw new Error('unused'); }, checkDocument: () => undefined, loadDocument: () => { throw new Error('unused'); } },
     workspace: {} as WorkspaceDriver,
@@ -22,6 +24,8 @@ function controller(): VaultController {
     applyTheme: () => undefined,
     persist: () => undefined,
   });
+  const theme = { theme: signal<'light' | 'dark'>('light'), toggle: () => undefined };
+  return { session, screen: new LockScreenModel(session, () => false), theme, prompt: session.prompt };
 }
 
 function show(view: preact.ComponentChild) {
@@ -51,10 +55,10 @@ describe('LockScreen', () => {
     ['unlocking, busy', true, true, true, 'Opening your space…', true],
   ])('%s', (_, hasVault, ready, busy, label, disabled) => {
     const vault = controller();
-    vault.hasVault.value = hasVault;
-    vault.ready.value = ready;
-    vault.busy.value = busy;
-    show(<LockScreen vault={vault} />);
+    vault.session.hasVault.value = hasVault;
+    vault.session.ready.value = ready;
+    vault.screen.busy.value = busy;
+    show(<LockScreen screen={vault.screen} theme={vault.theme} />);
     const submit = host.querySelector<HTMLButtonElement>('button[type=submit]')!;
     expect(submit.textContent).toBe(label);
     expect(submit.disabled).toBe(disabled);
@@ -68,35 +72,48 @@ describe('LockScreen', () => {
 
   it('shows the card texts and the error as an alert', () => {
     const vault = controller();
-    vault.hasVault.value = true;
-    vault.error.value = 'Could not unlock. Check your passphrase or restore a valid backup.';
-    show(<LockScreen vault={vault} />);
+    vault.session.hasVault.value = true;
+    vault.screen.error.value = 'Could not unlock. Check your passphrase or restore a valid backup.';
+    show(<LockScreen screen={vault.screen} theme={vault.theme} />);
     expect(host.textContent).toContain('YOUR OWN LITTLE SPACE');
     expect(host.querySelector('h1')?.textContent).toBe('Keep your connections close.');
     expect(host.textContent).toContain('Encrypted on this device · Works offline · No account');
-    expect(host.querySelector('[role=alert]')?.textContent).toBe(vault.error.value);
-    act(() => button('Restore an encrypted backup')!.click());
-    expect(vault.restoreOpen.value).toBe(true);
+    expect(host.querySelector('[role=alert]')?.textContent).toBe(vault.screen.error.value);
+    // Restoring arrives with backups; until then no button pretends to offer it.
+    expect(button('Restore an encrypted backup')).toBeUndefined();
+  });
+
+  it('gives focus back to the passphrase field after a failed attempt', () => {
+    const vault = controller();
+    vault.session.hasVault.value = true;
+    vault.session.ready.value = true;
+    show(<LockScreen screen={vault.screen} theme={vault.theme} />);
+    host.querySelector<HTMLButtonElement>('button[type=submit]')!.focus();
+    act(() => {
+      vault.screen.busy.value = true;
+    });
+    (document.activeElement as HTMLElement | null)?.blur();
+    act(() => {
+      vault.screen.error.value = 'Could not unlock. Check your passphrase or restore a valid backup.';
+      vault.screen.busy.value = false;
+    });
+    expect(document.activeElement).toBe(field('Passphrase'));
   });
 });
 
 describe('VaultControls', () => {
   it.each([
-    ['locked, light', false, true, 'light', ['Switch colour theme'], 'Use dark theme', 'false'],
-    ['open, unprotected, dark', true, false, 'dark', ['Switch colour theme', 'Settings'], 'Use light theme', 'true'],
-    ['open, protected', true, true, 'light', ['Switch colour theme', 'Settings', 'Lock'], 'Use dark theme', 'false'],
-  ] as const)('%s', (_, unlocked, protectedVault, theme, buttons, tooltip, pressed) => {
+    ['light', 'Use dark theme', 'false'],
+    ['dark', 'Use light theme', 'true'],
+  ] as const)('%s', (theme, tooltip, pressed) => {
     const vault = controller();
-    vault.unlocked.value = unlocked;
-    vault.protected.value = protectedVault;
-    vault.theme.value = theme;
-    show(<VaultControls vault={vault} />);
+    vault.theme.theme.value = theme;
+    show(<VaultControls theme={vault.theme} />);
     expect(host.querySelector('[role=group]')?.getAttribute('aria-label')).toBe('Vault controls');
     const names = [...host.querySelectorAll('button')].map((b) => b.getAttribute('aria-label') ?? b.textContent);
-    expect(names).toEqual(buttons);
+    expect(names).toEqual(['Switch colour theme']);
     expect(button('Switch colour theme')!.title).toBe(tooltip);
     expect(button('Switch colour theme')!.getAttribute('aria-pressed')).toBe(pressed);
-    if (protectedVault && unlocked) expect(button('Lock')!.title).toBe('Lock · Ctrl/⌘ Shift L');
   });
 });
 
@@ -153,31 +170,31 @@ describe('PassphraseDialog', () => {
 describe('VaultRoot', () => {
   it('shows only the loading line while the database opens, then the workspace, inert while protection switches', () => {
     const vault = controller();
-    show(<VaultRoot vault={vault}><p>workspace</p></VaultRoot>);
+    show(<VaultRoot session={vault.session} screen={vault.screen} theme={vault.theme}><p>workspace</p></VaultRoot>);
     expect(host.textContent).toBe('Opening contact window…');
     act(() => {
-      vault.loading.value = false;
-      vault.unlocked.value = true;
+      vault.screen.loading.value = false;
+      vault.session.unlocked.value = true;
     });
     expect(host.textContent).toBe('workspace');
     act(() => {
-      vault.inert.value = true;
+      vault.session.inert.value = true;
     });
     expect(host.querySelector('.vault-workspace')?.hasAttribute('inert')).toBe(true);
   });
 
   it('keeps the draft behind a failed lock with a way back', () => {
     const vault = controller();
-    vault.loading.value = false;
-    vault.unlocked.value = true;
-    vault.locking.value = true;
-    show(<VaultRoot vault={vault}><p>workspace</p></VaultRoot>);
+    vault.screen.loading.value = false;
+    vault.session.unlocked.value = true;
+    vault.session.locking.value = true;
+    show(<VaultRoot session={vault.session} screen={vault.screen} theme={vault.theme}><p>workspace</p></VaultRoot>);
     expect(host.textContent).toContain('Saving and locking…');
     act(() => {
-      vault.curtainError.value = 'An edit could not be saved. Return to your draft.';
+      vault.session.curtainError.value = 'An edit could not be saved. Return to your draft.';
     });
     act(() => button('Return to your draft')!.click());
-    expect(vault.locking.value).toBe(false);
+    expect(vault.session.locking.value).toBe(false);
     expect(host.querySelector('.vault-workspace')?.hasAttribute('inert')).toBe(false);
   });
 });

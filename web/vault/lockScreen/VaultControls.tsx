@@ -1,4 +1,10 @@
-import type { VaultController } from './controller';
+import type { ReadonlySignal } from '@preact/signals';
+
+/** The page's theme as the lock screen's button switches it. */
+export interface ThemeSwitch {
+  readonly theme: ReadonlySignal<'light' | 'dark'>;
+  toggle(): void;
+}
 
 function Sun() {
   return (
@@ -17,9 +23,9 @@ function Moon() {
   );
 }
 
-/** Theme switch, settings and lock: shown on the lock screen and in the workspace. */
-export function VaultControls({ vault }: { vault: VaultController }) {
-  const dark = vault.theme.value === 'dark';
+/** The lock screen's controls: the theme switch (settings and locking live in the open workspace's rail). */
+export function VaultControls({ theme }: { theme: ThemeSwitch }) {
+  const dark = theme.theme.value === 'dark';
   return (
     <div class="vault-controls" role="group" aria-label="Vault controls">
       <button
@@ -28,20 +34,10 @@ export function VaultControls({ vault }: { vault: VaultController }) {
         aria-label="Switch colour theme"
         title={dark ? 'Use light theme' : 'Use dark theme'}
         aria-pressed={dark}
-        onClick={() => vault.toggleTheme()}
+        onClick={() => theme.toggle()}
       >
         {dark ? <Sun /> : <Moon />}
       </button>
-      {vault.unlocked.value && (
-        <button type="button" class="vault-text-button" onClick={() => vault.openSettings?.()}>
-          Settings
-        </button>
-      )}
-      {vault.unlocked.value && vault.protected.value && (
-        <button type="button" class="vault-text-button" title="Lock · Ctrl/⌘ Shift L" onClick={() => void vault.lock()}>
-          Lock
-        </button>
-      )}
     </div>
   );
 }

@@ -1,6 +1,7 @@
-import type { VaultController } from './controller';
-import { MAX_PASSPHRASE, MIN_PASSPHRASE } from './format';
-import { VaultControls } from './VaultControls';
+import { useEffect, useRef } from 'preact/hooks';
+import { MAX_PASSPHRASE, MIN_PASSPHRASE } from '../format';
+import type { LockScreenModel } from './model';
+import { VaultControls, type ThemeSwitch } from './VaultControls';
 
 export const EDITION = {
   label: 'Rovivi',
@@ -8,25 +9,31 @@ export const EDITION = {
   description: 'Contacts, relationship notes and gentle follow-ups.',
 };
 
-export function TopBar({ vault }: { vault: VaultController }) {
+export function TopBar({ theme }: { theme: ThemeSwitch }) {
   return (
     <header class="vault-topbar">
       <span class="vault-wordmark">
         Brem <b>{EDITION.label}</b>
       </span>
-      <VaultControls vault={vault} />
+      <VaultControls theme={theme} />
     </header>
   );
 }
 
 /** Asks for the passphrase of an existing vault, or for a new one when none exists yet. */
-export function LockScreen({ vault }: { vault: VaultController }) {
-  const creating = !vault.hasVault.value;
-  const busy = vault.busy.value;
+export function LockScreen({ screen, theme }: { screen: LockScreenModel; theme: ThemeSwitch }) {
+  const creating = !screen.session.hasVault.value;
+  const busy = screen.busy.value;
   const submitLabel = busy ? 'Opening your space…' : creating ? 'Create your private space' : 'Unlock your space';
+  const error = screen.error.value;
+  const passphrase = useRef<HTMLInputElement | null>(null);
+  // The field was disabled while the attempt ran, which dropped focus to the page: give it back.
+  useEffect(() => {
+    if (!busy && error) passphrase.current?.focus();
+  }, [busy, error]);
   return (
     <div class="vault-page">
-      <TopBar vault={vault} />
+      <TopBar theme={theme} />
       <main class="vault-lock">
         <section class="vault-card">
           <p class="vault-eyebrow">YOUR OWN LITTLE SPACE</p>
@@ -36,20 +43,21 @@ export function LockScreen({ vault }: { vault: VaultController }) {
             class="vault-form"
             onSubmit={(event) => {
               event.preventDefault();
-              void vault.openOrCreate(false);
+              void screen.submit();
             }}
           >
             <label>
               Passphrase
               <input
+                ref={passphrase}
                 type="password"
                 name="passphrase"
                 required
                 maxLength={MAX_PASSPHRASE}
                 minLength={creating ? MIN_PASSPHRASE : 1}
                 autoComplete={creating ? 'new-password' : 'current-password'}
-                value={vault.passphrase.value}
-                onInput={(event) => (vault.passphrase.value = event.currentTarget.value)}
+                value={screen.passphrase.value}
+                onInput={(event) => (screen.passphrase.value = event.currentTarget.value)}
                 disabled={busy}
                 autoFocus
               />
@@ -65,8 +73,8 @@ export function LockScreen({ vault }: { vault: VaultController }) {
                     minLength={MIN_PASSPHRASE}
                     maxLength={MAX_PASSPHRASE}
                     autoComplete="new-password"
-                    value={vault.confirm.value}
-                    onInput={(event) => (vault.confirm.value = event.currentTarget.value)}
+                    value={screen.confirm.value}
+                    onInput={(event) => (screen.confirm.value = event.currentTarget.value)}
                     disabled={busy}
                   />
                 </label>
@@ -75,29 +83,16 @@ export function LockScreen({ vault }: { vault: VaultController }) {
                 </p>
               </>
             )}
-            <button type="submit" class="vault-primary" disabled={!vault.ready.value || busy}>
+            <button type="submit" class="vault-primary" disabled={!screen.session.ready.value || busy}>
               {submitLabel}
             </button>
           </form>
-          {vault.error.value && (
+          {error && (
             <p class="vault-alert" role="alert">
-              {vault.error.value}
-            </p>
-          )}
-          {vault.status.value && (
-            <p class="vault-status" role="status">
-              {vault.status.value}
+              {error}
             </p>
           )}
           <p class="vault-note">Encrypted on this device · Works offline · No account</p>
-          <button
-            type="button"
-            class="vault-link"
-            aria-expanded={vault.restoreOpen.value}
-            onClick={() => (vault.restoreOpen.value = !vault.restoreOpen.value)}
-          >
-            Restore an encrypted backup
-          </button>
         </section>
       </main>
     </div>

@@ -1,9 +1,11 @@
 // The unsaved-work registry: every long-lived editor registers its draft here,
 // so that a flush saves it before the shell moves on, and so that a draft whose
 // editor closed while still dirty can be saved, downloaded or discarded later.
+// It belongs to no one feature: contact forms, note texts and uploads register
+// here, and the workspace's flush and the lock run it.
 
 import { computed, signal } from '@preact/signals';
-import { workspace, type FlushStep } from '../data';
+import { workspace, type FlushStep } from '../../data';
 
 export interface UnsavedWorkSpec {
   title: string;

@@ -1,27 +1,25 @@
-// The vault controller of one window: opens or creates the vault, keeps its
-// key while the window is open, saves every commit, locks, and switches
-// password protection. Views read its signals; nothing else holds the key.
+// The vault session of one window: opens or creates the vault, keeps its key
+// while the window is open, saves every commit, locks, and switches password
+// protection. Views read its signals; nothing else holds the key.
 
 import { signal } from '@preact/signals';
-import type { VaultDocument } from '../data/types';
-import { soloAccess, type VaultPort, type WorkspaceDriver } from '../data/pipeline/port';
-import { decryptDocument, encryptDocument, type DocumentRules } from './documents';
+import type { VaultDocument } from '../../data/types';
+import { soloAccess, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
+import { errorText } from '../../host';
+import { decryptDocument, encryptDocument, type DocumentRules } from '../documents';
 import {
   deriveKey, encryptText, newKey, parseEnvelope, randomPassphrase, serializeEnvelope, type VaultKey,
-} from './envelope';
-import { EDITION_KIND } from './format';
-import { errorText, hostInvoke, type HostInvoke } from './host';
-import { PassphrasePrompt } from './prompt';
-import { VaultStore } from './store';
-
-export type Theme = 'light' | 'dark';
+} from '../envelope';
+import { EDITION_KIND } from '../format';
+import { PassphrasePrompt } from '../prompt';
+import { VaultStore } from '../store';
 
 export const COULD_NOT_UNLOCK = 'Could not unlock. Check your passphrase or restore a valid backup.';
 export const STORAGE_UNAVAILABLE = 'Cannot read your local vault. Storage may be unavailable.';
 export const IDLE_LIMIT_MS = 300_000;
 
-/** Everything the controller reaches outside itself, so tests can stand in for the page. */
-export interface ControllerEnv {
+/** Everything the session reaches outside itself, so tests can stand in for the page. */
+export interface SessionEnv {
   kind?: string;
   openStore(): Promise<VaultStore>;
   rules: DocumentRules;
@@ -30,50 +28,40 @@ export interface ControllerEnv {
   reload(): void;
   hidden(): boolean;
   now(): number;
-  /** Marks the page root with the theme. */
-  applyTheme(theme: Theme): void;
+  /** The opened workspace's stored theme ("dark", else "light"). */
+  applyTheme(theme: 'light' | 'dark'): void;
   /** Asks the platform to keep this origin's storage. */
   persist(): void;
-  invoke?(): HostInvoke | null;
+  /** Whether a save is still to come: a draft waiting for its autosave, or a write in flight. */
+  savePending?(): boolean;
 }
 
-/** The window-session hooks a later window-sharing layer plugs in; absent for a lone window. */
-export interface SessionHooks {
-  flushPeers(): Promise<void>;
-  lock(): void;
-  abort(error: string): void;
-  leave(): void;
-}
+/** What the typed open or create needs; null opens automatically (no passphrase). */
+export type Secret = { passphrase: string; repeat: string } | null;
 
-export class VaultController {
+/** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
+export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
+
+export class VaultSession {
   readonly kind: string;
   readonly prompt = new PassphrasePrompt();
 
-  readonly loading = signal(true);
-  /** The database is open, so the lock screen's submit can run. */
+  /** The database is open, so an open can run. */
   readonly ready = signal(false);
   readonly hasVault = signal(false);
   readonly unlocked = signal(false);
   readonly protected = signal(true);
+  /** Password protection is being switched. */
   readonly busy = signal(false);
-  readonly error = signal('');
-  readonly status = signal('');
+  /** A failure while the vault is open, shown over the workspace. */
+  readonly alert = signal('');
   /** The lock curtain is up. */
   readonly locking = signal(false);
   readonly curtainError = signal('');
   /** The workspace takes no input (protection is being switched on). */
   readonly inert = signal(false);
-  readonly passphrase = signal('');
-  readonly confirm = signal('');
-  readonly theme = signal<Theme>('light');
   readonly lastActivity = signal(0);
-  /** The restore dialog is shown (the backup feature renders it). */
-  readonly restoreOpen = signal(false);
 
-  /** Opens the settings panel; the workspace shell sets it. */
-  openSettings: (() => void) | null = null;
-
-  session: SessionHooks | null = null;
   /** Note-window openings in progress; locking and switching protection wait for them. */
   readonly openings = new Set<Promise<unknown>>();
 
@@ -82,56 +70,49 @@ export class VaultController {
   private key: VaultKey | null = null;
   private known: string | null = null;
   private legacy: string | null = null;
-  private awaitingVisible = false;
-  private closing = false;
+  /** The vault reloads the page itself (locking): leaving needs no question then. */
+  private reloading = false;
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
     access: soloAccess,
   };
 
-  constructor(private readonly env: ControllerEnv) {
+  constructor(private readonly env: SessionEnv) {
     this.kind = env.kind ?? EDITION_KIND;
   }
 
-  /** Start-up: open the database, then open automatically or wait on the lock screen. */
-  async start(): Promise<void> {
-    this.loading.value = true;
-    this.env.applyTheme(this.theme.peek());
-    let automatic: boolean;
-    let current: string | null;
+  /**
+   * Opens the database and reads the stored envelope; `automatic` when the vault opens
+   * without a passphrase (none exists yet, or protection is off). Fails with the message to show.
+   */
+  async connect(): Promise<{ current: string | null; automatic: boolean }> {
     try {
       this.store = await this.env.openStore();
-      current = await this.store.readCurrent();
+      const current = await this.store.readCurrent();
       this.hasVault.value = current !== null;
-      automatic = current === null || (await this.store.readDeviceAccess()) !== null;
+      const automatic = current === null || (await this.store.readDeviceAccess()) !== null;
       this.ready.value = true;
+      return { current, automatic };
     } catch {
-      this.error.value = STORAGE_UNAVAILABLE;
-      this.loading.value = false;
-      return;
+      throw new Error(STORAGE_UNAVAILABLE);
     }
-    // The envelope was read a moment ago: reading tens of megabytes again would only slow the open.
-    if (automatic) await this.openOrCreate(true, current);
-    // A hidden page opens nothing; it keeps loading until it is shown again.
-    if (!this.awaitingVisible) this.loading.value = false;
   }
 
-  /** The lock screen's submit (typed) or the start-up open (automatic). */
-  async openOrCreate(automatic: boolean, prefetched?: string | null): Promise<void> {
+  /**
+   * Opens the vault with a typed passphrase, or without one (null); creates it when none
+   * exists. `prefetched` is the envelope `connect` just read. Fails with the message to show.
+   */
+  async open(secret: Secret, prefetched?: string | null): Promise<OpenOutcome> {
     const store = this.store;
-    if (!store || this.unlocked.peek()) return;
-    this.busy.value = true;
-    this.error.value = '';
+    if (!store || this.unlocked.peek()) return 'abandoned';
+    const automatic = secret === null;
     const generation = ++this.generation;
-    const typed = this.passphrase.peek();
-    const repeat = this.confirm.peek();
-    const abandoned = () => {
-      if (generation !== this.generation) return true;
-      if (!this.env.hidden()) return false;
+    const abandoned = (): OpenOutcome | null => {
+      if (generation !== this.generation) return 'abandoned';
+      if (!this.env.hidden()) return null;
       // Retried when the page is shown; otherwise nobody could ever open it.
-      if (automatic) this.awaitingVisible = true;
-      return true;
+      return automatic ? 'wait-until-shown' : 'abandoned';
     };
     try {
       const current = prefetched !== undefined ? prefetched : await store.readCurrent();
@@ -140,40 +121,39 @@ export class VaultController {
         this.hasVault.value = true;
         const envelope = parseEnvelope(current, this.kind);
         const access = await store.readDeviceAccess();
-        const key = automatic && access?.salt === envelope.salt ? access.key : await deriveKey(typed, envelope.salt);
+        const key = automatic && access?.salt === envelope.salt ? access.key : await deriveKey(secret?.passphrase ?? '', envelope.salt);
         const opened = await decryptDocument(envelope, key, this.kind, this.env.rules);
         this.protected.value = access === null;
-        if (abandoned()) return;
+        const gaveUp = abandoned();
+        if (gaveUp) return gaveUp;
         this.key = { key, salt: envelope.salt };
         this.known = current;
         this.legacy = opened.legacy ? current : null;
         document = opened.document;
       } else {
-        if (!automatic && typed !== repeat) throw new Error('Passphrases do not match');
-        const key = await newKey(automatic ? randomPassphrase() : typed);
+        if (secret && secret.passphrase !== secret.repeat) throw new Error('Passphrases do not match');
+        const key = await newKey(secret ? secret.passphrase : randomPassphrase());
         const fresh = this.env.rules.newDocument();
         const text = serializeEnvelope(await encryptDocument(fresh, key, this.kind, this.env.rules));
         await store.writeCurrent(null, text, null, automatic ? { key: key.key, salt: key.salt } : null);
         this.protected.value = !automatic;
         this.hasVault.value = true;
-        if (abandoned()) return;
+        const gaveUp = abandoned();
+        if (gaveUp) return gaveUp;
         this.key = key;
         this.known = text;
         this.legacy = null;
         document = fresh;
       }
-      this.setTheme(document.prefs.theme === 'dark' ? 'dark' : 'light');
+      this.env.applyTheme(document.prefs.theme === 'dark' ? 'dark' : 'light');
       await this.env.workspace.start(document, this.port);
       this.unlocked.value = true;
       this.lastActivity.value = this.env.now();
       this.env.persist();
+      return 'open';
     } catch (error) {
       this.key = null;
-      this.error.value = this.hasVault.peek() ? COULD_NOT_UNLOCK : errorText(error, 'Could not create vault');
-    } finally {
-      this.passphrase.value = '';
-      this.confirm.value = '';
-      this.busy.value = false;
+      throw new Error(this.hasVault.peek() ? COULD_NOT_UNLOCK : errorText(error, 'Could not create vault'));
     }
   }
 
@@ -203,32 +183,25 @@ export class VaultController {
     if (this.locking.peek() && !force) return;
     this.generation++;
     if (!this.unlocked.peek()) {
-      this.passphrase.value = '';
-      this.confirm.value = '';
       this.key = null;
       return;
     }
     this.locking.value = true;
     this.curtainError.value = '';
-    this.error.value = '';
+    this.alert.value = '';
     this.prompt.cancel();
     if (!force) {
       try {
         await this.waitForOpenings();
-        await this.session?.flushPeers();
         await this.env.workspace.flush();
-        this.session?.lock();
       } catch (error) {
-        const text = errorText(error, 'Save failed. Your draft is still in memory.');
-        this.curtainError.value = text;
-        this.session?.abort(text);
+        this.curtainError.value = errorText(error, 'Save failed. Your draft is still in memory.');
         return;
       }
     }
     this.key = null;
-    this.passphrase.value = '';
-    this.confirm.value = '';
     this.env.workspace.stop();
+    this.reloading = true;
     this.env.reload();
   }
 
@@ -262,7 +235,6 @@ export class VaultController {
     try {
       await this.env.workspace.flush();
       await this.waitForOpenings();
-      await this.session?.flushPeers();
       await this.env.workspace.exclusive(async () => {
         const known = this.known;
         const old = this.key;
@@ -281,12 +253,10 @@ export class VaultController {
       });
     } catch (error) {
       this.inert.value = false;
-      this.session?.abort('Password protection could not be changed. Return to your draft.');
       throw error;
     } finally {
       this.busy.value = false;
     }
-    this.session?.lock();
     await this.lock(true);
   }
 
@@ -299,35 +269,7 @@ export class VaultController {
     try {
       await this.setProtection(true);
     } catch (error) {
-      this.error.value = errorText(error, 'Could not turn on password protection. Your space is still open.');
-    }
-  }
-
-  setTheme(theme: Theme): void {
-    this.theme.value = theme;
-    this.env.applyTheme(theme);
-  }
-
-  /** The theme button: switches and, while open, remembers the choice in the workspace. */
-  toggleTheme(): void {
-    const next: Theme = this.theme.peek() === 'dark' ? 'light' : 'dark';
-    this.setTheme(next);
-    if (this.unlocked.peek()) this.env.workspace.setPref('theme', next);
-  }
-
-  /** The host asks the window to close: save first, then let the host close it. */
-  async closeRequested(): Promise<void> {
-    if (this.closing) return;
-    this.closing = true;
-    try {
-      if (this.unlocked.peek()) await this.env.workspace.flush();
-      const invoke = (this.env.invoke ?? hostInvoke)();
-      if (invoke) await invoke('kesto_window', { action: 'close' });
-    } catch (error) {
-      // A reason that is already a sentence keeps its own full stop, not two.
-      this.error.value = `Could not close: ${errorText(error, 'unknown error').replace(/\.+$/, '')}. Your draft is still open.`;
-    } finally {
-      this.closing = false;
+      this.alert.value = errorText(error, 'Could not turn on password protection. Your space is still open.');
     }
   }
 
@@ -347,24 +289,11 @@ export class VaultController {
     }
   }
 
+  /** Hiding the page locks a protected vault and saves an unprotected one. */
   visibilityChanged(): void {
-    if (!this.env.hidden()) {
-      if (this.awaitingVisible) {
-        this.awaitingVisible = false;
-        void this.openOrCreate(true).finally(() => {
-          if (!this.awaitingVisible) this.loading.value = false;
-        });
-      }
-      return;
-    }
-    if (!this.unlocked.peek()) return;
-    if (this.protected.peek()) {
-      void this.lock();
-    } else {
-      this.env.workspace.flush().catch((error: unknown) => {
-        this.error.value = errorText(error, 'Save failed. Check free space and export a backup.');
-      });
-    }
+    if (!this.env.hidden() || !this.unlocked.peek()) return;
+    if (this.protected.peek()) void this.lock();
+    else void this.saveQuietly();
   }
 
   /** Ctrl+Shift+L or ⌘+Shift+L; returns true when it locked. */
@@ -376,11 +305,31 @@ export class VaultController {
     return true;
   }
 
-  /** The page is going away: leave the session and forget the key. */
+  /**
+   * The page may go away (reload, navigation, closing the tab): starts saving, and answers
+   * whether to ask the user to stay because a save is still to come.
+   */
+  unloadRequested(): boolean {
+    if (this.reloading || !this.unlocked.peek() || !this.env.savePending?.()) return false;
+    void this.saveQuietly();
+    return true;
+  }
+
+  /** The page is going away: save what is pending, then forget the key. */
   pageHidden(): void {
-    this.session?.leave();
-    this.session = null;
-    this.key = null;
+    if (this.reloading || !this.unlocked.peek()) {
+      this.key = null;
+      return;
+    }
+    // Saving needs the key, so it is forgotten only once the drafts are stored (or cannot be).
+    void this.saveQuietly().finally(() => (this.key = null));
+  }
+
+  /** Flushes without a caller to tell: a failure shows on the page, if the page stays. */
+  private saveQuietly(): Promise<void> {
+    return this.env.workspace.flush().catch((error: unknown) => {
+      this.alert.value = errorText(error, 'Save failed. Check free space and export a backup.');
+    });
   }
 
   private async waitForOpenings(): Promise<void> {

@@ -3,14 +3,19 @@
 
 import { useEffect } from 'preact/hooks';
 import { router } from '../core/router';
+import { routes } from '../data/model/routes';
 import { detailsOpen } from '../core/workspace/store';
+import { workspace } from '../data';
 import { appState } from '../data/state/app';
 import type { WorkspaceState } from '../data/types';
-import { ContactOverview } from './overview/ContactOverview';
+import { recordOpening } from './frecency';
+import { handOver } from './newContactRequest';
+import { ContactOverview, NEW_CONTACT_EVENT } from './overview/ContactOverview';
+import type { NewContactRequest } from './overview/newContact';
 import { ContactPanel } from './panel/ContactPanel';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
 
-export interface NotesPageProps {
+export interface ContactsPageProps {
   params?: Readonly<Record<string, string>>;
   query?: URLSearchParams;
   /** The contact the route or the pane names. */
@@ -72,7 +77,10 @@ function showContact(to: string): void {
   showContactDetails();
 }
 
-export default function NotesPage({ params = {}, query, note, pane }: NotesPageProps) {
+export default function ContactsPage({ params = {}, query, note, pane }: ContactsPageProps) {
+  useEffect(() => {
+    if (note !== undefined) recordOpening(note);
+  }, [note]);
   const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
   if (alone) return <Alone note={note} main={pane === undefined} />;
   return <Overview params={params} note={note} />;
@@ -82,6 +90,24 @@ function Alone({ note, main }: { note: string; main: boolean }) {
   // Shown full width, the contact needs no sidebar that was opened for it beside the list.
   useEffect(() => {
     if (main) releaseContactDetails();
+  }, [main]);
+  // No overview listens while a contact fills pane 1: "New contact" opens one and hands the request on.
+  useEffect(() => {
+    if (!main) return;
+    const onRequest = (event: Event) => {
+      const detail = (event as CustomEvent<NewContactRequest | null>).detail;
+      const request = detail && typeof detail === 'object' ? detail : {};
+      // The contact's own drafts are saved first; one that cannot be keeps the page here, its error on show.
+      void workspace.flush().then(
+        () => {
+          handOver(request);
+          router.go(routes.library());
+        },
+        () => undefined,
+      );
+    };
+    addEventListener(NEW_CONTACT_EVENT, onRequest);
+    return () => removeEventListener(NEW_CONTACT_EVENT, onRequest);
   }, [main]);
   return (
     <div class="contacts-page contacts-page-pane">

@@ -1,11 +1,12 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it, vi } from 'vitest';
-import type { VaultDocument } from '../data/types';
-import type { VaultPort, WorkspaceDriver } from '../data/pipeline/port';
-import { COULD_NOT_UNLOCK, VaultController, type ControllerEnv } from './controller';
-import type { DocumentRules } from './documents';
-import { encryptText, newKey, parseEnvelope, serializeEnvelope } from './envelope';
-import { CHANGED_ELSEWHERE, VaultStore } from './store';
+import type { VaultDocument } from '../../data/types';
+import type { VaultPort, WorkspaceDriver } from '../../data/pipeline/port';
+import { LockScreenModel } from '../lockScreen/model';
+import { COULD_NOT_UNLOCK, VaultSession, type SessionEnv } from './session';
+import type { DocumentRules } from '../documents';
+import { encryptText, newKey, parseEnvelope, serializeEnvelope } from '../envelope';
+import { CHANGED_ELSEWHERE, VaultStore } from '../store';
 
 const PASS = 'a long enough passphrase';
 
@@ -57,12 +58,13 @@ class FakeWorkspace implements WorkspaceDriver {
 
 interface Page {
   factory: IDBFactory;
-  controller: VaultController;
+  session: VaultSession;
+  screen: LockScreenModel;
   workspace: FakeWorkspace;
-  env: ControllerEnv & { hiddenPage: boolean; time: number; reloads: number; themes: string[] };
+  env: SessionEnv & { hiddenPage: boolean; time: number; reloads: number; themes: string[] };
 }
 
-function page(factory = new IDBFactory(), extra: Partial<ControllerEnv> = {}): Page {
+function page(factory = new IDBFactory(), extra: Partial<SessionEnv> = {}): Page {
   const workspace = new FakeWorkspace();
   const env: Page['env'] = {
     hiddenPage: false,
@@ -77,12 +79,12 @@ function page(factory = new IDBFactory(), extra: Partial<ControllerEnv> = {}): P
     },
     hidden: () => env.hiddenPage,
     now: () => env.time,
-    applyTheme: (theme: string) => env.themes.push(theme),
+    applyTheme: (theme) => void env.themes.push(theme),
     persist: vi.fn<() => void>(),
-    invoke: () => null,
     ...extra,
   };
-  return { factory, controller: new VaultController(env), workspace, env };
+  const session = new VaultSession(env);
+  return { factory, session, screen: new LockScreenModel(session, () => env.hiddenPage), workspace, env };
 }
 
 async function stored(factory: IDBFactory) {
@@ -106,56 +108,56 @@ async function protectedVault(document: unknown = doc()) {
 describe('opening', () => {
   it('creates an unprotected vault on first start and reopens it without asking', async () => {
     const first = page();
-    await first.controller.start();
-    expect(first.controller.unlocked.value).toBe(true);
-    expect(first.controller.protected.value).toBe(false);
-    expect(first.controller.loading.value).toBe(false);
+    await first.screen.start();
+    expect(first.session.unlocked.value).toBe(true);
+    expect(first.session.protected.value).toBe(false);
+    expect(first.screen.loading.value).toBe(false);
     const { current, access } = await stored(first.factory);
     const envelope = parseEnvelope(current!, 'rovivi');
     expect(access?.salt).toBe(envelope.salt);
     expect(first.env.persist).toHaveBeenCalledOnce();
 
     const again = page(first.factory);
-    await again.controller.start();
-    expect(again.controller.unlocked.value).toBe(true);
+    await again.screen.start();
+    expect(again.session.unlocked.value).toBe(true);
     expect(again.workspace.document).toEqual(doc());
   });
 
   it('waits for a hidden page to be shown instead of stranding it on the lock screen', async () => {
     const first = page();
     first.env.hiddenPage = true;
-    await first.controller.start();
-    expect(first.controller.unlocked.value).toBe(false);
-    expect(first.controller.loading.value).toBe(true);
+    await first.screen.start();
+    expect(first.session.unlocked.value).toBe(false);
+    expect(first.screen.loading.value).toBe(true);
     expect((await stored(first.factory)).access).not.toBeNull();
 
     first.env.hiddenPage = false;
-    first.controller.visibilityChanged();
-    await vi.waitFor(() => expect(first.controller.unlocked.value).toBe(true));
-    expect(first.controller.loading.value).toBe(false);
-    expect(first.controller.error.value).toBe('');
+    first.screen.visibilityChanged();
+    await vi.waitFor(() => expect(first.session.unlocked.value).toBe(true));
+    expect(first.screen.loading.value).toBe(false);
+    expect(first.screen.error.value).toBe('');
   });
 
   it('shows the lock screen for a protected vault and opens it with the passphrase', async () => {
     const { factory } = await protectedVault(doc({ theme: 'dark' }));
     const p = page(factory);
-    await p.controller.start();
-    expect(p.controller.unlocked.value).toBe(false);
-    expect(p.controller.hasVault.value).toBe(true);
-    expect(p.controller.ready.value).toBe(true);
+    await p.screen.start();
+    expect(p.session.unlocked.value).toBe(false);
+    expect(p.session.hasVault.value).toBe(true);
+    expect(p.session.ready.value).toBe(true);
 
-    p.controller.passphrase.value = 'not the passphrase';
-    await p.controller.openOrCreate(false);
-    expect(p.controller.error.value).toBe(COULD_NOT_UNLOCK);
-    expect(p.controller.passphrase.value).toBe('');
+    p.screen.passphrase.value = 'not the passphrase';
+    await p.screen.submit();
+    expect(p.screen.error.value).toBe(COULD_NOT_UNLOCK);
+    expect(p.screen.passphrase.value).toBe('');
     expect(p.workspace.document).toBeNull();
 
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
-    expect(p.controller.unlocked.value).toBe(true);
-    expect(p.controller.protected.value).toBe(true);
-    expect(p.controller.error.value).toBe('');
-    expect(p.env.themes).toEqual(['light', 'dark']);
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
+    expect(p.session.unlocked.value).toBe(true);
+    expect(p.session.protected.value).toBe(true);
+    expect(p.screen.error.value).toBe('');
+    expect(p.env.themes).toEqual(['dark']);
   });
 
   it.each([
@@ -167,11 +169,11 @@ describe('opening', () => {
     const store = await VaultStore.open('kesto-people-v1', factory);
     await store.writeCurrent(text, tamper(text));
     const p = page(factory);
-    await p.controller.start();
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
-    expect(p.controller.unlocked.value).toBe(false);
-    expect(p.controller.error.value).toBe(COULD_NOT_UNLOCK);
+    await p.screen.start();
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
+    expect(p.session.unlocked.value).toBe(false);
+    expect(p.screen.error.value).toBe(COULD_NOT_UNLOCK);
   });
 
   it('refuses a decrypted document that fails its check', async () => {
@@ -179,10 +181,10 @@ describe('opening', () => {
     const p = page(factory, {
       rules: { ...rules, loadDocument: () => { throw new Error('Invalid Zumo vault'); } },
     });
-    await p.controller.start();
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
-    expect(p.controller.error.value).toBe(COULD_NOT_UNLOCK);
+    await p.screen.start();
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
+    expect(p.screen.error.value).toBe(COULD_NOT_UNLOCK);
   });
 
   it.each([
@@ -191,12 +193,12 @@ describe('opening', () => {
   ])('refuses to create a protected vault with %s and writes nothing', async (_, first, second, message) => {
     // The typed creation form shows only when the automatic creation did not happen.
     const empty = page();
-    empty.controller['store'] = await VaultStore.open('kesto-people-v1', empty.factory);
-    empty.controller.passphrase.value = first;
-    empty.controller.confirm.value = second;
-    await empty.controller.openOrCreate(false);
-    expect(empty.controller.error.value).toBe(message);
-    expect(empty.controller.passphrase.value).toBe('');
+    await empty.session.connect();
+    empty.screen.passphrase.value = first;
+    empty.screen.confirm.value = second;
+    await empty.screen.submit();
+    expect(empty.screen.error.value).toBe(message);
+    expect(empty.screen.passphrase.value).toBe('');
     expect((await stored(empty.factory)).current).toBeNull();
   });
 
@@ -204,8 +206,8 @@ describe('opening', () => {
     const p = page(new IDBFactory(), {
       rules: { ...rules, newDocument: () => ({ ...doc(), version: 3 as 2 }) },
     });
-    await p.controller.start();
-    expect(p.controller.error.value).toBe('Invalid Zumo vault');
+    await p.screen.start();
+    expect(p.screen.error.value).toBe('Invalid Zumo vault');
     expect((await stored(p.factory)).current).toBeNull();
   });
 
@@ -223,28 +225,28 @@ describe('opening', () => {
       tx.oncomplete = done;
     });
     const p = page(factory);
-    await p.controller.start();
-    expect(p.controller.unlocked.value).toBe(false);
-    expect(p.controller.error.value).toBe('Cannot read your local vault. Storage may be unavailable.');
+    await p.screen.start();
+    expect(p.session.unlocked.value).toBe(false);
+    expect(p.screen.error.value).toBe('Cannot read your local vault. Storage may be unavailable.');
     expect(await damaged()).toEqual({ broken: true });
     store.close();
   });
 
   it('reports unreadable storage on the lock screen', async () => {
     const p = page(new IDBFactory(), { openStore: () => Promise.reject(new Error('Cannot open local storage')) });
-    await p.controller.start();
-    expect(p.controller.error.value).toBe('Cannot read your local vault. Storage may be unavailable.');
-    expect(p.controller.loading.value).toBe(false);
-    expect(p.controller.ready.value).toBe(false);
+    await p.screen.start();
+    expect(p.screen.error.value).toBe('Cannot read your local vault. Storage may be unavailable.');
+    expect(p.screen.loading.value).toBe(false);
+    expect(p.session.ready.value).toBe(false);
   });
 });
 
 describe('saving', () => {
   it('saves commits as new envelopes and refuses to overwrite another window', async () => {
     const first = page();
-    await first.controller.start();
+    await first.screen.start();
     const second = page(first.factory);
-    await second.controller.start();
+    await second.screen.start();
     await first.workspace.port!.saveText(JSON.stringify(doc({ theme: 'dark' })));
     const afterFirst = (await stored(first.factory)).current;
     await expect(second.workspace.port!.saveText(JSON.stringify(doc()))).rejects.toThrow(CHANGED_ELSEWHERE);
@@ -255,9 +257,9 @@ describe('saving', () => {
   it('keeps the envelope of an older-layout document once, on the first save', async () => {
     const { factory, text } = await protectedVault({ version: 1, items: [] });
     const p = page(factory);
-    await p.controller.start();
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
+    await p.screen.start();
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
     await p.workspace.port!.saveText(JSON.stringify(doc()));
     await p.workspace.port!.saveText(JSON.stringify(doc({ a: 1 })));
     const store = await VaultStore.open('kesto-people-v1', factory);
@@ -272,7 +274,7 @@ describe('saving', () => {
 describe('locking and protection', () => {
   async function openUnprotected() {
     const p = page();
-    await p.controller.start();
+    await p.screen.start();
     return p;
   }
 
@@ -281,14 +283,14 @@ describe('locking and protection', () => {
     const inertDuringFlush: boolean[] = [];
     const flush = p.workspace.flush.bind(p.workspace);
     p.workspace.flush = async () => {
-      inertDuringFlush.push(p.controller.inert.value);
+      inertDuringFlush.push(p.session.inert.value);
       await flush();
     };
-    const switching = p.controller.setProtection(true);
-    expect(p.controller.prompt.request.value?.title).toBe('Turn on password protection');
-    p.controller.prompt.first.value = PASS;
-    p.controller.prompt.repeat.value = PASS;
-    p.controller.prompt.submit();
+    const switching = p.session.setProtection(true);
+    expect(p.session.prompt.request.value?.title).toBe('Turn on password protection');
+    p.session.prompt.first.value = PASS;
+    p.session.prompt.repeat.value = PASS;
+    p.session.prompt.submit();
     await switching;
     expect(inertDuringFlush).toEqual([true]);
     expect(p.env.reloads).toBe(1);
@@ -296,20 +298,20 @@ describe('locking and protection', () => {
     expect((await stored(p.factory)).access).toBeNull();
 
     const next = page(p.factory);
-    await next.controller.start();
-    expect(next.controller.unlocked.value).toBe(false);
-    next.controller.passphrase.value = PASS;
-    await next.controller.openOrCreate(false);
-    expect(next.controller.unlocked.value).toBe(true);
-    expect(next.controller.protected.value).toBe(true);
+    await next.screen.start();
+    expect(next.session.unlocked.value).toBe(false);
+    next.screen.passphrase.value = PASS;
+    await next.screen.submit();
+    expect(next.session.unlocked.value).toBe(true);
+    expect(next.session.protected.value).toBe(true);
   });
 
   it('changes nothing when the protection prompt is cancelled', async () => {
     const p = await openUnprotected();
-    const switching = p.controller.setProtection(true);
-    p.controller.prompt.cancel();
+    const switching = p.session.setProtection(true);
+    p.session.prompt.cancel();
     await switching;
-    expect(p.controller.inert.value).toBe(false);
+    expect(p.session.inert.value).toBe(false);
     expect(p.env.reloads).toBe(0);
     expect((await stored(p.factory)).access).not.toBeNull();
   });
@@ -317,46 +319,46 @@ describe('locking and protection', () => {
   it('leaves the workspace usable when protection cannot be turned on', async () => {
     const p = await openUnprotected();
     const other = page(p.factory);
-    await other.controller.start();
+    await other.screen.start();
     await other.workspace.port!.saveText(JSON.stringify(doc({ other: true })));
-    const switching = p.controller.setProtection(true);
-    p.controller.prompt.first.value = PASS;
-    p.controller.prompt.repeat.value = PASS;
-    p.controller.prompt.submit();
+    const switching = p.session.setProtection(true);
+    p.session.prompt.first.value = PASS;
+    p.session.prompt.repeat.value = PASS;
+    p.session.prompt.submit();
     await expect(switching).rejects.toThrow('Another window changed this vault. Reopen it and try again.');
-    expect(p.controller.inert.value).toBe(false);
-    expect(p.controller.protected.value).toBe(false);
+    expect(p.session.inert.value).toBe(false);
+    expect(p.session.protected.value).toBe(false);
     expect(p.env.reloads).toBe(0);
   });
 
   it('turns protection off by storing the device access for the same envelope', async () => {
     const { factory } = await protectedVault();
     const p = page(factory);
-    await p.controller.start();
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
-    await p.controller.setProtection(false);
-    expect(p.controller.protected.value).toBe(false);
+    await p.screen.start();
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
+    await p.session.setProtection(false);
+    expect(p.session.protected.value).toBe(false);
     const again = page(factory);
-    await again.controller.start();
-    expect(again.controller.unlocked.value).toBe(true);
+    await again.screen.start();
+    expect(again.session.unlocked.value).toBe(true);
   });
 
   it('keeps the workspace open behind the curtain when saving before a lock fails', async () => {
     const { factory } = await protectedVault();
     const p = page(factory);
-    await p.controller.start();
-    p.controller.passphrase.value = PASS;
-    await p.controller.openOrCreate(false);
+    await p.screen.start();
+    p.screen.passphrase.value = PASS;
+    await p.screen.submit();
     p.workspace.flushError = new Error('An edit could not be saved. Return to your draft.');
-    await p.controller.lock();
-    expect(p.controller.locking.value).toBe(true);
-    expect(p.controller.curtainError.value).toBe('An edit could not be saved. Return to your draft.');
+    await p.session.lock();
+    expect(p.session.locking.value).toBe(true);
+    expect(p.session.curtainError.value).toBe('An edit could not be saved. Return to your draft.');
     expect(p.env.reloads).toBe(0);
-    p.controller.returnToDraft();
-    expect(p.controller.locking.value).toBe(false);
+    p.session.returnToDraft();
+    expect(p.session.locking.value).toBe(false);
     p.workspace.flushError = null;
-    await p.controller.lock();
+    await p.session.lock();
     expect(p.env.reloads).toBe(1);
   });
 
@@ -364,88 +366,86 @@ describe('locking and protection', () => {
     const { factory } = await protectedVault();
     const open = async () => {
       const p = page(factory);
-      await p.controller.start();
-      p.controller.passphrase.value = PASS;
-      await p.controller.openOrCreate(false);
+      await p.screen.start();
+      p.screen.passphrase.value = PASS;
+      await p.screen.submit();
       return p;
     };
     const idle = await open();
     idle.env.time += 299_999;
-    idle.controller.tick();
-    idle.controller.keyPressed({ key: 'a', ctrlKey: false, metaKey: false, shiftKey: false });
+    idle.session.tick();
+    idle.session.keyPressed({ key: 'a', ctrlKey: false, metaKey: false, shiftKey: false });
     idle.env.time += 299_999;
-    idle.controller.tick();
-    expect(idle.controller.locking.value).toBe(false);
+    idle.session.tick();
+    expect(idle.session.locking.value).toBe(false);
     idle.env.time += 1;
-    idle.controller.tick();
+    idle.session.tick();
     await vi.waitFor(() => expect(idle.env.reloads).toBe(1));
 
     const hidden = await open();
     hidden.env.hiddenPage = true;
-    hidden.controller.visibilityChanged();
+    hidden.session.visibilityChanged();
     await vi.waitFor(() => expect(hidden.env.reloads).toBe(1));
 
     const shortcut = await open();
-    expect(shortcut.controller.keyPressed({ key: 'L', ctrlKey: false, metaKey: true, shiftKey: true })).toBe(true);
+    expect(shortcut.session.keyPressed({ key: 'L', ctrlKey: false, metaKey: true, shiftKey: true })).toBe(true);
     await vi.waitFor(() => expect(shortcut.env.reloads).toBe(1));
   });
 
   it('only saves on hiding, idling or the shortcut while unprotected', async () => {
     const p = await openUnprotected();
     p.env.time += 600_000;
-    p.controller.tick();
-    expect(p.controller.keyPressed({ key: 'l', ctrlKey: true, metaKey: false, shiftKey: true })).toBe(false);
+    p.session.tick();
+    expect(p.session.keyPressed({ key: 'l', ctrlKey: true, metaKey: false, shiftKey: true })).toBe(false);
     p.workspace.flushError = new Error('Save failed. Check free space and export a backup.');
     p.env.hiddenPage = true;
-    p.controller.visibilityChanged();
-    await vi.waitFor(() => expect(p.controller.error.value).toBe('Save failed. Check free space and export a backup.'));
+    p.session.visibilityChanged();
+    await vi.waitFor(() => expect(p.session.alert.value).toBe('Save failed. Check free space and export a backup.'));
     expect(p.workspace.flushes).toBe(1);
     expect(p.env.reloads).toBe(0);
   });
 });
 
-describe('close request', () => {
-  it('saves, then asks the host to close; a failure keeps the window with its message', async () => {
-    const calls: unknown[] = [];
-    let refuse = true;
-    const invoke = async (command: string, args: Record<string, unknown>) => {
-      calls.push([command, args]);
-      if (refuse) throw 'window is busy';
-      return { maximized: false };
+describe('leaving the page', () => {
+  /** A workspace whose flush saves a draft through the vault, as the contact editors do. */
+  function draftSavingPage(extra: Partial<SessionEnv> = {}) {
+    const p = page(new IDBFactory(), extra);
+    p.workspace.flush = async () => {
+      p.workspace.flushes++;
+      await p.workspace.port!.saveText(JSON.stringify(doc({ draft: 'saved' })));
     };
-    const p = page(new IDBFactory(), { invoke: () => invoke });
-    await p.controller.start();
-    const first = p.controller.closeRequested();
-    const ignored = p.controller.closeRequested();
-    await Promise.all([first, ignored]);
-    expect(p.workspace.flushes).toBe(1);
-    expect(calls).toEqual([['kesto_window', { action: 'close' }]]);
-    expect(p.controller.error.value).toBe('Could not close: window is busy. Your draft is still open.');
+    return p;
+  }
 
-    refuse = false;
-    p.workspace.flushError = new Error('An edit is still saving. Try again.');
-    await p.controller.closeRequested();
-    expect(calls).toHaveLength(1);
-    expect(p.controller.error.value).toBe('Could not close: An edit is still saving. Try again. Your draft is still open.');
+  it('saves pending drafts on pagehide before it forgets the key', async () => {
+    const p = draftSavingPage();
+    await p.screen.start();
+    const before = (await stored(p.factory)).current;
+    p.session.pageHidden();
+    await vi.waitFor(async () => expect((await stored(p.factory)).current).not.toBe(before));
+    expect(p.session.alert.value).toBe('');
+    await vi.waitFor(() => expect(p.session.openKey).toBeNull());
+    await expect(p.workspace.port!.saveText('{}')).rejects.toThrow('Vault is locked');
   });
 
-  it('only saves in a plain browser', async () => {
-    const p = page();
-    await p.controller.start();
-    await p.controller.closeRequested();
-    expect(p.workspace.flushes).toBe(1);
-    expect(p.controller.error.value).toBe('');
+  it.each([
+    ['a save still to come', true, false, true],
+    ['nothing pending', false, false, false],
+    ['the vault reloading the page to lock', true, true, false],
+  ])('asks before unloading with %s', async (_name, pending, locking, asks) => {
+    const p = draftSavingPage({ savePending: () => pending });
+    await p.screen.start();
+    if (locking) await p.session.lock();
+    const flushes = p.workspace.flushes;
+    expect(p.session.unloadRequested()).toBe(asks);
+    // Asking starts the save, so that staying on the page lets it finish.
+    expect(p.workspace.flushes - flushes).toBe(asks ? 1 : 0);
   });
-});
 
-describe('theme', () => {
-  it('marks the page and stores the choice only while open', async () => {
-    const p = page();
-    p.controller.toggleTheme();
-    expect(p.workspace.prefs).toEqual({});
-    await p.controller.start();
-    p.controller.toggleTheme();
-    expect(p.env.themes.at(-1)).toBe(p.controller.theme.value);
-    expect(p.workspace.prefs).toEqual({ theme: p.controller.theme.value });
+  it('does not ask while locked', async () => {
+    const { factory } = await protectedVault();
+    const p = page(factory, { savePending: () => true });
+    await p.screen.start();
+    expect(p.session.unloadRequested()).toBe(false);
   });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FlushStep } from '../data';
+import type { FlushStep } from '../../data';
 import { DraftSaveError, UnsavedWork } from './unsavedWork';
 
 function setup() {
