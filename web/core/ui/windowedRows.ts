@@ -15,8 +15,8 @@ export interface WindowedRows {
   /** The rows to render: from `first` up to, not including, `last`. */
   first: number;
   last: number;
-  /** The list's style: its full height, with the rows above the window as padding. */
-  style: { height: string; paddingTop: string; boxSizing: 'border-box' };
+  /** The height of all the rows, in pixels: the list's own height, so the scrollbar is true. */
+  height: number;
   /** Scrolls the least needed to show the row and renders it at once. */
   scrollToIndex(index: number): void;
 }
@@ -57,7 +57,7 @@ export function useWindowedRows(count: number, rowHeight: number, overscan = 6):
     list: setList,
     first,
     last,
-    style: { height: `${count * rowHeight}px`, paddingTop: `${first * rowHeight}px`, boxSizing: 'border-box' },
+    height: count * rowHeight,
     scrollToIndex,
   };
 }

@@ -79,7 +79,8 @@ function FallbackList({ panel, filter }: { panel: Panel; filter: string }) {
     items.push(<SidebarRow key={note.id} note={note} current={note.id === shown} position={index + 1} count={notes.length} />);
   }
   return (
-    <ul ref={rows.list} class="sidebar-list" style={rows.style} onKeyDown={onKeyDown}>
+    // The rows above the window are stood for by the list's padding.
+    <ul ref={rows.list} class="sidebar-list" style={{ height: `${rows.height}px`, paddingTop: `${rows.first * SIDEBAR_ROW_HEIGHT}px` }} onKeyDown={onKeyDown}>
       {items}
     </ul>
   );
