@@ -480,9 +480,11 @@ describe('tabs, panes and full pages stay usable', () => {
     await page.evaluate(() => (location.hash = `${location.hash.split('?')[0]}?view=pane`));
     const folders = page.getByRole('complementary', { name: 'Contact folders' });
     await poll(() => folders.isVisible()).toBe(true);
-    await page.getByRole('button', { name: 'Contact actions' }).click();
+    // The contact panel has a menu of the same name; this is the pane's.
+    await page.getByRole('group', { name: 'Tabs and pane controls' }).getByRole('button', { name: 'Contact actions' }).click();
     await page.getByRole('menuitem', { name: 'Reveal in file tree' }).click();
     await poll(() => folders.isVisible()).toBe(true);
+    await poll(() => page.evaluate(() => document.activeElement?.closest('#notes-folders') ? document.activeElement.textContent : null)).toBe('Dana');
   });
 });
 
