@@ -485,6 +485,7 @@ describe('tabs, panes and full pages stay usable', () => {
     await paneControls.getByRole('button', { name: 'Contact actions' }).click();
     await page.getByRole('menuitem', { name: 'Reveal in file tree' }).click();
     await poll(() => folders.isVisible()).toBe(true);
+    await poll(() => page.evaluate(() => document.activeElement?.closest('#notes-folders') ? document.activeElement.textContent : null)).toBe('Dana');
   });
 });
 

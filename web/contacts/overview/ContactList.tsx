@@ -1,7 +1,8 @@
 // The listed contacts as a windowed list: only the rows on screen (and a few
 // beyond) are in the page, so 10,000 contacts scroll and filter smoothly.
 
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useMemo, useRef } from 'preact/hooks';
+import { useWindowedRows } from '../../core/ui/windowedRows';
 import type { ContactEntry } from '../listing';
 import type { SelectionModel } from '../selectionModel';
 import { ContactRow } from './ContactRow';
@@ -20,27 +21,13 @@ export interface ContactListProps {
 
 export function ContactList({ entries, selection, open, scrollRef, activeId }: ContactListProps) {
   const box = useRef<HTMLDivElement | null>(null);
-  const [view, setView] = useState({ top: 0, height: 800 });
-  useLayoutEffect(() => {
-    const el = box.current;
-    if (!el) return;
-    const measure = () => setView({ top: el.scrollTop, height: el.clientHeight || 800 });
-    measure();
-    el.addEventListener('scroll', measure, { passive: true });
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(measure) : undefined;
-    observer?.observe(el);
-    return () => {
-      el.removeEventListener('scroll', measure);
-      observer?.disconnect();
-    };
-  }, []);
-  const moveFocus = useMemo(() => (to: number) => focusRow(box.current, to), []);
+  const { list, first, last, height, scrollToIndex } = useWindowedRows(entries.length, ROW_HEIGHT, OVERSCAN);
+  // Rows are memoised, so the focus mover they get must stay the same function.
+  const scrollTo = useRef(scrollToIndex);
+  scrollTo.current = scrollToIndex;
+  const moveFocus = useMemo(() => (to: number) => focusRow(box.current, to, scrollTo.current), []);
   const selected = new Set(selection.selected.value);
   const selecting = selected.size > 0;
-  // A list that just got shorter may not have reported its clamped scroll yet.
-  const top = Math.min(view.top, Math.max(0, entries.length * ROW_HEIGHT - view.height));
-  const first = Math.max(0, Math.floor(top / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(entries.length, Math.ceil((top + view.height) / ROW_HEIGHT) + OVERSCAN);
   const rows = [];
   for (let index = first; index < last; index++) {
     const entry = entries[index]!;
@@ -68,22 +55,20 @@ export function ContactList({ entries, selection, open, scrollRef, activeId }: C
         scrollRef(el);
       }}
     >
-      <ul class="contact-list" aria-label="Contacts" style={{ height: `${entries.length * ROW_HEIGHT}px` }}>
+      <ul ref={list} class="contact-list" aria-label="Contacts" style={{ height: `${height}px` }}>
         {rows}
       </ul>
     </div>
   );
 }
 
-// A row scrolled into view renders after the scroll event; a few frames is plenty.
+// A row scrolled into view renders with the next render; a few frames is plenty.
 const FRAMES_TO_RENDER = 10;
 
 /** Scrolls a row into the window and focuses its button once it has rendered. */
-function focusRow(box: HTMLDivElement | null, index: number): void {
+function focusRow(box: HTMLDivElement | null, index: number, scrollToIndex: (index: number) => void): void {
   if (!box) return;
-  const top = index * ROW_HEIGHT;
-  if (top < box.scrollTop) box.scrollTop = top;
-  else if (top + ROW_HEIGHT > box.scrollTop + box.clientHeight) box.scrollTop = top + ROW_HEIGHT - box.clientHeight;
+  scrollToIndex(index);
   const find = () => box.querySelector<HTMLElement>(`[data-row-index="${index}"] .contact-row-main`);
   let frames = 0;
   const attempt = () => {

@@ -9,6 +9,8 @@ export type FocusKey = `tab:${string}` | `pane:${number}` | `row:${string}` | `r
 export class FocusTargets {
   private readonly targets = new Map<FocusKey, HTMLElement>();
   private readonly refs = new Map<FocusKey, (element: HTMLElement | null) => void>();
+  /** Windowed lists that can bring a row they do not render yet into the page. */
+  private readonly revealers = new Set<(key: FocusKey) => boolean>();
   /** The element that had focus before a full page (settings) covered the workspace. */
   private remembered: Element | null = null;
 
@@ -28,12 +30,27 @@ export class FocusTargets {
     return ref;
   }
 
+  /**
+   * Registers a list that renders only some of its rows: asked for a key it does not
+   * render, it scrolls that row into the page and answers true. Returns the unregister.
+   */
+  revealWith(reveal: (key: FocusKey) => boolean): () => void {
+    this.revealers.add(reveal);
+    return () => void this.revealers.delete(reveal);
+  }
+
   /** Focuses the element under the key (else the fallback's) once it has rendered. */
   request(key: FocusKey, fallback?: FocusKey): void {
     this.afterRender(() => {
-      const element = this.targets.get(key) ?? (fallback ? this.targets.get(fallback) : undefined);
-      element?.focus();
+      if (this.targets.has(key) || ![...this.revealers].some((reveal) => reveal(key))) return this.focus(key, fallback);
+      // The revealed row renders with the next frame.
+      this.afterRender(() => this.focus(key, fallback));
     });
+  }
+
+  private focus(key: FocusKey, fallback?: FocusKey): void {
+    const element = this.targets.get(key) ?? (fallback ? this.targets.get(fallback) : undefined);
+    element?.focus();
   }
 
   /** Remembers the focused element, to return to it later. */
