@@ -35,7 +35,8 @@ export interface HostSession {
   end(): Promise<void>;
 }
 
-async function freePort(): Promise<number> {
+/** A loopback port that nothing listens on right now. */
+export async function freePort(): Promise<number> {
   const { createServer } = await import('node:net');
   return new Promise((done, fail) => {
     const server = createServer();
