@@ -1,6 +1,6 @@
 /** Shows the sheet named by the address; closing a changed sheet offers its draft back. */
 import { createContext, type ComponentType } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ui } from '../registry';
 import type { ViewModule } from '../registry/ui';
 import { phone } from '../workspace/layout';
@@ -107,7 +107,8 @@ function ShownSheet({ sheet }: { sheet: SheetRef }) {
   const host = useRef<HTMLDivElement>(null);
   const View = useSheetModule(sheet);
 
-  useEffect(() => registerLayer(discardSheet, RANK.sheet), []);
+  // Before paint: an Escape pressed as soon as the sheet shows must find its layer.
+  useLayoutEffect(() => registerLayer(discardSheet, RANK.sheet), []);
   useEffect(() => forgetOtherDrafts(sheet.raw), [sheet.raw]);
 
   // Focus the first field once the frame exists; Ctrl/⌘+Enter pressed while loading is replayed.
