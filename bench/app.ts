@@ -13,7 +13,7 @@
 import { resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { serveApp } from '../tests/e2e/support/host';
-import { CREATES, LIST_ROUTE, START_MARKS, STARTS, type AppFigures, type Marks } from './app.marks';
+import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
 import { measureInWebKit } from './app.webkit';
 import { bundleForPage, median } from './support';
 import { webkitAvailable } from './webkit';
@@ -103,19 +103,11 @@ async function inChromium(browser: Browser, url: string, seed: string, contacts:
     await page.evaluate((n) => window.seedAppVault(n), contacts);
     await context.addInitScript(START_MARKS);
 
-    const apps: number[] = [];
-    const lists: number[] = [];
-    for (let i = 0; i < STARTS; i++) {
-      const marks = await startUp(page, url);
-      apps.push(marks.app ?? Number.NaN);
-      lists.push(marks.list ?? Number.NaN);
-    }
-    const creates: number[] = [];
-    for (let i = 0; i < CREATES; i++) {
-      creates.push(await createOne(page, `Bench person ${i}`));
+    const { apps, lists } = await timeStarts(() => startUp(page, url));
+    const creates = await timeCreates((name) => createOne(page, name), async () => {
       await page.goto(`${url}${LIST_ROUTE}`);
       await page.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
-    }
+    });
     const keys = await notesKeystrokes(page, url);
     return { apps, lists, creates, keys };
   } finally {

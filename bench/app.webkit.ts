@@ -7,7 +7,7 @@
 // the marks are in place long before the shell shows (a start where they are
 // not is measured again).
 
-import { CREATES, LIST_ROUTE, START_MARKS, STARTS, type AppFigures, type Marks } from './app.marks';
+import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
 import { openInWebKit, type WebKitPage } from './webkit';
 
 const ATTEMPTS = 5;
@@ -104,18 +104,8 @@ export async function measureInWebKit(url: string, seed: string, contacts: numbe
     );
     if (seeded !== 'seeded') throw new Error(`WebKitGTK, seeding the vault: ${seeded}`);
 
-    const apps: number[] = [];
-    const lists: number[] = [];
-    for (let i = 0; i < STARTS; i++) {
-      const marks = await startUp(page, url);
-      apps.push(marks.app ?? Number.NaN);
-      lists.push(marks.list ?? Number.NaN);
-    }
-    const creates: number[] = [];
-    for (let i = 0; i < CREATES; i++) {
-      creates.push(await createOne(page, `Bench person ${i}`));
-      await page.runNow(`location.hash = arguments[0];`, LIST_ROUTE);
-    }
+    const { apps, lists } = await timeStarts(() => startUp(page, url));
+    const creates = await timeCreates((name) => createOne(page, name), () => page.runNow(`location.hash = arguments[0];`, LIST_ROUTE));
     return { apps, lists, creates };
   } finally {
     await page.close();
