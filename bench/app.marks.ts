@@ -1,4 +1,5 @@
-// What both engines' app benches share: the start-up marks a page records, the figures, and how many starts and creates are timed.
+// What both engines' app benches share: the start-up marks a page records,
+// the figures, and how many starts and creates are timed.
 
 // Marks, in page time, when the shell and the first contact row first show.
 export const START_MARKS = `(() => {
