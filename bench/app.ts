@@ -1,47 +1,34 @@
-// The everyday paths of the whole app at 2,000 and 10,000 contacts, in real
-// Chromium against the page the real host serves: start-up to the app and to
-// the list, creating a contact (click on "Create contact" until the new
-// contact shows in the details sidebar), and one keystroke in a contact's
-// notes (script time per key, Chromium's ScriptDuration, as the search bench).
+// The everyday paths of the whole app at 2,000 and 10,000 contacts against the
+// page the real host serves, in real Chromium and, on a display, in WebKitGTK
+// (the engine the host embeds) side by side: start-up to the app and to the
+// list, creating a contact (click on "Create contact" until the new contact
+// shows in the details sidebar), and, in Chromium only, one keystroke in a
+// contact's notes (script time per key, Chromium's ScriptDuration, as the
+// search bench).
 //
-// Needs `make build` (the host). Run: npx tsx bench/app.ts
+// Needs `make build` (the host).
+// Run: npx tsx bench/app.ts [sizes…]                                (Chromium only without a display)
+//      scripts/host/with-display.sh npx tsx bench/app.ts [sizes…]   (Chromium and WebKitGTK)
 
 import { resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { serveApp } from '../tests/e2e/support/host';
+import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
+import { measureInWebKit } from './app.webkit';
 import { bundleForPage, median } from './support';
+import { webkitAvailable } from './webkit';
 
 // Sizes may be given on the command line: npx tsx bench/app.ts 2000
 const SIZES = process.argv.slice(2).map(Number).filter((n) => n > 0);
 if (SIZES.length === 0) SIZES.push(2_000, 10_000);
-const STARTS = 3;
-const CREATES = 5;
 const KEYS = 'met for coffee at the market';
 
 const worst = (values: number[]) => Math.max(...values);
-const ms = (value: number) => `${value.toFixed(0)} ms`;
-
-// Marks, in page time, when the shell and the first contact row first show.
-const START_MARKS = `(() => {
-  const marks = (window.__startMarks = {});
-  const look = () => {
-    if (marks.app === undefined && document.querySelector('.workspace')) marks.app = performance.now();
-    if (marks.list === undefined && document.querySelector('.contact-selection-row')) marks.list = performance.now();
-    if (marks.list !== undefined) observer.disconnect();
-  };
-  const observer = new MutationObserver(look);
-  observer.observe(document, { subtree: true, childList: true });
-})();`;
-
-interface Marks {
-  app?: number;
-  list?: number;
-}
 
 async function startUp(page: Page, url: string): Promise<Marks> {
   // A change of hash alone would not load the page again.
   await page.goto('about:blank');
-  await page.goto(`${url}#/notes?library=all`);
+  await page.goto(`${url}${LIST_ROUTE}`);
   await page.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
   return page.evaluate(() => (window as unknown as { __startMarks: Marks }).__startMarks);
 }
@@ -103,8 +90,7 @@ async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   return perKey;
 }
 
-async function measure(browser: Browser, seed: string, contacts: number): Promise<void> {
-  const served = await serveApp();
+async function inChromium(browser: Browser, url: string, seed: string, contacts: number): Promise<AppFigures> {
   const context = await browser.newContext({ bypassCSP: true, viewport: { width: 1512, height: 900 } });
   try {
     // tsx names the functions it compiles with a helper the page lacks.
@@ -112,31 +98,47 @@ async function measure(browser: Browser, seed: string, contacts: number): Promis
     const page = await context.newPage();
     page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
     // A path the app does not run on: the vault is seeded before the app first opens.
-    await page.goto(`${served.url}bench-seed`);
+    await page.goto(`${url}bench-seed`);
     await page.addScriptTag({ content: seed });
     await page.evaluate((n) => window.seedAppVault(n), contacts);
     await context.addInitScript(START_MARKS);
 
-    const apps: number[] = [];
-    const lists: number[] = [];
-    for (let i = 0; i < STARTS; i++) {
-      const marks = await startUp(page, served.url);
-      apps.push(marks.app ?? Number.NaN);
-      lists.push(marks.list ?? Number.NaN);
-    }
-    const creates: number[] = [];
-    for (let i = 0; i < CREATES; i++) {
-      creates.push(await createOne(page, `Bench person ${i}`));
-      await page.goto(`${served.url}#/notes?library=all`);
+    const { apps, lists } = await timeStarts(() => startUp(page, url));
+    const creates = await timeCreates((name) => createOne(page, name), async () => {
+      await page.goto(`${url}${LIST_ROUTE}`);
       await page.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
-    }
-    const keys = await notesKeystrokes(page, served.url);
-    console.log(`app, ${contacts.toLocaleString('en')} contacts, in Chromium against the host`);
-    console.log(`  start-up: to the app median ${ms(median(apps))} (worst ${ms(worst(apps))}) · to the list median ${ms(median(lists))} (worst ${ms(worst(lists))})`);
-    console.log(`  create a contact: median ${ms(median(creates))} · worst ${ms(worst(creates))}`);
-    console.log(`  keystroke in a contact's notes: median ${median(keys).toFixed(1)} ms · worst ${worst(keys).toFixed(1)} ms script time`);
+    });
+    const keys = await notesKeystrokes(page, url);
+    return { apps, lists, creates, keys };
   } finally {
     await context.close();
+  }
+}
+
+const spread = (values: number[], digits = 0) =>
+  `median ${median(values).toFixed(digits)} ms · worst ${worst(values).toFixed(digits)} ms`;
+
+function report(contacts: number, engines: [string, AppFigures][]): void {
+  const rows: [string, (f: AppFigures) => string][] = [
+    ['start-up to the app', (f) => spread(f.apps)],
+    ['start-up to the list', (f) => spread(f.lists)],
+    ['create a contact', (f) => spread(f.creates)],
+    ["keystroke in a contact's notes (script time)", (f) => (f.keys ? spread(f.keys, 1) : '— (Chromium reports script time only)')],
+  ];
+  console.log(`app, ${contacts.toLocaleString('en')} contacts, against the host`);
+  console.log(`| path | ${engines.map(([engine]) => engine).join(' | ')} |`);
+  console.log(`|---|${engines.map(() => '---').join('|')}|`);
+  for (const [path, cell] of rows) console.log(`| ${path} | ${engines.map(([, figures]) => cell(figures)).join(' | ')} |`);
+}
+
+async function measure(browser: Browser, seed: string, contacts: number): Promise<void> {
+  const served = await serveApp();
+  try {
+    const engines: [string, AppFigures][] = [['Chromium', await inChromium(browser, served.url, seed, contacts)]];
+    if (webkitAvailable()) engines.push(['WebKitGTK', await measureInWebKit(served.url, seed, contacts)]);
+    report(contacts, engines);
+    if (!webkitAvailable()) console.log('WebKitGTK skipped: no display (run under scripts/host/with-display.sh).');
+  } finally {
     await served.stop();
   }
 }

@@ -15,11 +15,22 @@ export const webkitAvailable = (): boolean => existsSync(DRIVER) && existsSync(B
 export interface WebKitPage {
   /** Runs `body` (a function body whose last argument is the `done` callback) with `args`. */
   run<T>(body: string, ...args: unknown[]): Promise<T>;
+  /** Runs `body` (a function body that returns its answer) with `args`. */
+  runNow<T>(body: string, ...args: unknown[]): Promise<T>;
+  /** Navigates to `url`; with the load strategy "none" this answers as soon as the navigation starts. */
+  go(url: string): Promise<void>;
   close(): Promise<void>;
 }
 
-/** Opens `url` in WebKitGTK; scripts may run for up to `scriptMs`. */
-export async function openInWebKit(url: string, scriptMs = 900_000): Promise<WebKitPage> {
+export interface WebKitOptions {
+  /** How long scripts may run. */
+  scriptMs?: number;
+  /** "none" lets a caller reach a page before its own scripts have run. */
+  pageLoadStrategy?: 'normal' | 'none';
+}
+
+/** Opens `url` in WebKitGTK. */
+export async function openInWebKit(url: string, { scriptMs = 900_000, pageLoadStrategy = 'normal' }: WebKitOptions = {}): Promise<WebKitPage> {
   const port = await freePort();
   const driver = spawn(DRIVER, [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
   const base = `http://127.0.0.1:${port}`;
@@ -38,7 +49,7 @@ export async function openInWebKit(url: string, scriptMs = 900_000): Promise<Web
   for (let attempt = 0; !session; attempt++) {
     try {
       const created = await request<{ sessionId: string }>('POST', '/session', {
-        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: BROWSER, args: ['--automation'] } } },
+        capabilities: { alwaysMatch: { pageLoadStrategy, 'webkitgtk:browserOptions': { binary: BROWSER, args: ['--automation'] } } },
       });
       session = `/session/${created.sessionId}`;
     } catch (error) {
@@ -50,6 +61,8 @@ export async function openInWebKit(url: string, scriptMs = 900_000): Promise<Web
   await request('POST', `${session}/url`, { url });
   return {
     run: (body, ...args) => request('POST', `${session}/execute/async`, { script: body, args }),
+    runNow: (body, ...args) => request('POST', `${session}/execute/sync`, { script: body, args }),
+    go: (to) => request('POST', `${session}/url`, { url: to }),
     async close() {
       await request('DELETE', session).catch(() => undefined);
       if (driver.exitCode === null) {
