@@ -1,5 +1,6 @@
 /** The hash router: the only way views change the location; it keeps its own history index. */
 import { computed, signal, type ReadonlySignal } from '@preact/signals';
+import { routes } from '../../data/model/routes';
 import { parseHash, type Location, type Route } from './route';
 
 export interface GoOptions {
@@ -21,7 +22,7 @@ export interface RouterWindow {
   document?: Document;
 }
 
-const HOME = '#/inbox';
+const HOME = routes.home();
 
 function indexOf(state: unknown): number | undefined {
   if (state && typeof state === 'object' && Object.hasOwn(state, 'zumo')) {

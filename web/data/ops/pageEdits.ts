@@ -3,6 +3,7 @@
 import { deletability } from '../model/deletability';
 import { recordKind } from '../model/kinds';
 import { title as titleOf } from '../model/naming';
+import { routes } from '../model/routes';
 import { isPageOrNote } from '../model/pages';
 import { children, recordsOfType } from '../model/workspace';
 import { fieldsOf } from '../records/fields';
@@ -71,7 +72,7 @@ export const recordDelete = defineOp<DeletePlan>({
     ctx.remove(rec.id);
     ctx.log('deleted', rec.id, `Deleted ${title}`);
     const note = rec.type === 'item' && kindOf(rec) === 'note';
-    const nav = note ? '#/notes' : rec.type === 'person' || rec.type === 'org' ? '#/rovivi' : undefined;
+    const nav = note ? routes.notes() : rec.type === 'person' || rec.type === 'org' ? routes.people() : undefined;
     const toast = { text: `Deleted ${title}`, undo: true };
     return nav ? { toast, nav } : { toast };
   },
