@@ -2,6 +2,7 @@
 
 import { VaultStore } from '../web/vault/store';
 import { measureCommit } from './commit.scenario';
+import { watchLongTasks } from './longTasks';
 
 declare global {
   interface Window {
@@ -13,16 +14,5 @@ window.runCommitBench = (contacts) =>
   measureCommit(contacts, {
     openStore: () => VaultStore.open(`bench-${contacts}-${Date.now()}`),
     now: () => performance.now(),
-    watchTasks() {
-      let longest = 0;
-      const observer = new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-      });
-      observer.observe({ type: 'longtask' });
-      return () => {
-        for (const entry of observer.takeRecords()) longest = Math.max(longest, entry.duration);
-        observer.disconnect();
-        return longest;
-      };
-    },
+    watchTasks: watchLongTasks,
   });
