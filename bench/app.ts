@@ -15,6 +15,7 @@ import { chromium, type Browser, type Page } from 'playwright-core';
 import { serveApp } from '../tests/e2e/support/host';
 import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
 import { measureInWebKit } from './app.webkit';
+import { keystrokeMeter } from './scriptTime';
 import { bundleForPage, median } from './support';
 import { webkitAvailable } from './webkit';
 
@@ -65,28 +66,10 @@ async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   const notes = page.getByRole('textbox', { name: 'Notes', exact: true }).first();
   await notes.click({ timeout: 60_000 });
   await page.keyboard.press('End');
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const script = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    return (metrics.find((m) => m.name === 'ScriptDuration')?.value ?? 0) * 1000;
-  };
-  const settle = () => page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
-  const idle: number[] = [];
-  for (let i = 0; i < 10; i++) {
-    const before = await script();
-    await settle();
-    idle.push((await script()) - before);
-  }
-  const overhead = median(idle);
+  const meter = await keystrokeMeter(page);
   const perKey: number[] = [];
-  for (const char of KEYS) {
-    const before = await script();
-    await page.keyboard.type(char);
-    await settle();
-    perKey.push(Math.max(0, (await script()) - before - overhead));
-  }
-  await cdp.detach();
+  for (const char of KEYS) perKey.push(await meter.type(char));
+  await meter.detach();
   return perKey;
 }
 

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { build } from 'vite';
 import { chromium } from 'playwright-core';
+import { keystrokeMeter } from './scriptTime';
 
 const TARGET_MS = 16;
 const QUERIES = ['ljubljana garden', 'coffee', 'zz', '2025-0', 'ana@'];
@@ -49,36 +50,18 @@ async function main(): Promise<void> {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
     await page.goto(`http://127.0.0.1:${port}/index.html`);
     await page.waitForFunction(() => (window as unknown as { benchReady?: boolean }).benchReady === true, null, { timeout: 60_000 });
     const search = page.getByRole('searchbox', { name: 'Search contacts' });
     await search.click();
-    const script = async () => {
-      const { metrics } = await cdp.send('Performance.getMetrics');
-      return (metrics.find((m) => m.name === 'ScriptDuration')?.value ?? 0) * 1000;
-    };
     const settle = () => page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
-    // What measuring alone costs, to subtract.
-    const idle: number[] = [];
-    for (let i = 0; i < 10; i++) {
-      const before = await script();
-      await settle();
-      idle.push((await script()) - before);
-    }
-    const overhead = median(idle);
+    const meter = await keystrokeMeter(page);
     const perKey: number[] = [];
     // The first round warms the compiler up and is not counted.
     for (let round = 0; round < 4; round++) {
       if (round === 1) perKey.length = 0;
       for (const query of QUERIES) {
-        for (const char of query) {
-          const before = await script();
-          await page.keyboard.type(char);
-          await settle();
-          perKey.push(Math.max(0, (await script()) - before - overhead));
-        }
+        for (const char of query) perKey.push(await meter.type(char));
         await search.fill('');
         await settle();
       }
