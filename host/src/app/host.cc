@@ -11,6 +11,7 @@
 #include "app/json.h"
 #include "app/loopback_server.h"
 #include "app/window_geometry.h"
+#include "embedded_icons.h"
 #include "embedded_scripts.h"
 #include "shell/backend.h"
 
@@ -185,6 +186,7 @@ int run(const Options& options, const AssetTable& assets) {
                               [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
   shell::AppOptions app_options{std::string(config::kIdentifier), std::string(config::kProductName),
                                 std::string(config::kVersion), *data_dir, options.automation};
+  for (const auto& icon : embedded::kAppIcons) app_options.icons.push_back(icon.png);
   auto app = shell::create_app(app_options, std::move(local_only), host);
   if (!app) return startup_failure(app.error());
   host.attach(**app);

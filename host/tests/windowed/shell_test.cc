@@ -11,6 +11,7 @@
 #include "app/data_dir.h"
 #include "app/host.h"
 #include "app/json.h"
+#include "embedded_icons.h"
 #include "shell/backend.h"
 
 namespace kesto {
@@ -62,8 +63,10 @@ class WindowedShell : public testing::Test {
     recorder_ = new Recorder(*host_);
     shell::Extension local_only{chrome_script(config::kProductName),
                                 [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
-    auto app = shell::create_app({"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false},
-                                 std::move(local_only), *recorder_);
+    // No icon theme knows this identifier, so the windows must take the embedded icon.
+    shell::AppOptions options{"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false};
+    for (const auto& icon : embedded::kAppIcons) options.icons.push_back(icon.png);
+    auto app = shell::create_app(options, std::move(local_only), *recorder_);
     ASSERT_TRUE(app) << app.error();
     app_ = app->release();
     host_->attach(*app_);
@@ -78,6 +81,17 @@ class WindowedShell : public testing::Test {
       g_usleep(1000);
     }
     return true;
+  }
+
+  // The toolkit window of the app window that the first test opens.
+  static GtkWindow* app_gtk_window() {
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWindow* window = nullptr;
+    for (GList* item = toplevels; item; item = item->next) {
+      if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Brem Rovivi") == 0) window = GTK_WINDOW(item->data);
+    }
+    g_list_free(toplevels);
+    return window;
   }
 
   static inline std::string data_dir_;
@@ -97,14 +111,35 @@ TEST_F(WindowedShell, ThePageLoadsUnderItsPolicyReachesTheHostAndTheWindowMaximi
   EXPECT_TRUE(*app_->windows().front()->is_maximized());
 }
 
+TEST_F(WindowedShell, WithoutAThemeIconTheWindowShowsTheEmbeddedIconAtEverySize) {
+  GtkWindow* window = app_gtk_window();
+  ASSERT_NE(window, nullptr);
+  GdkAtom type;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern_static_string("_NET_WM_ICON"),
+                               gdk_atom_intern_static_string("CARDINAL"), 0, G_MAXLONG, FALSE, &type, &format, &length,
+                               &data))
+      << "the window has no icon";
+  // Items of format 32 arrive as C longs: width, height, then width × height pixels, per image.
+  const auto* items = reinterpret_cast<const long*>(data);
+  const std::size_t count = static_cast<std::size_t>(length) / sizeof(long);
+  std::vector<int> sizes;
+  for (std::size_t at = 0; at + 2 <= count; at += 2 + static_cast<std::size_t>(items[at] * items[at + 1])) {
+    EXPECT_EQ(items[at], items[at + 1]) << "an icon image is not square";
+    sizes.push_back(static_cast<int>(items[at]));
+  }
+  g_free(data);
+  std::vector<int> embedded_sizes;
+  for (const auto& icon : embedded::kAppIcons) embedded_sizes.push_back(icon.size);
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, embedded_sizes);
+}
+
 TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
   ASSERT_EQ(app_->windows().size(), 1u);
-  GList* toplevels = gtk_window_list_toplevels();
-  GtkWindow* window = nullptr;
-  for (GList* item = toplevels; item; item = item->next) {
-    if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Brem Rovivi") == 0) window = GTK_WINDOW(item->data);
-  }
-  g_list_free(toplevels);
+  GtkWindow* window = app_gtk_window();
   ASSERT_NE(window, nullptr);
   // Keys typed right before the close: the page is slow, so most of them still wait in the view.
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));

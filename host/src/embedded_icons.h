@@ -1,0 +1,17 @@
+#pragma once
+// The app icon at several sizes, embedded at build time: a window started from a checkout
+// finds no icon in the desktop's theme and takes these.
+#include <span>
+#include <string_view>
+
+namespace kesto::embedded {
+
+struct Icon {
+  int size;              // width and height in pixels
+  std::string_view png;  // the PNG file's bytes
+};
+
+/// Smallest first.
+extern const std::span<const Icon> kAppIcons;
+
+}  // namespace kesto::embedded
