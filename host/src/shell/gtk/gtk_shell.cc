@@ -682,7 +682,8 @@ Result<std::unique_ptr<App>> create_app(const AppOptions& options, Extension ext
     return Error{std::string("cannot open a display (DISPLAY=") + (display ? display : "") + ")"};
   }
   // WM_CLASS is the identifier in both parts, as the desktop entry's StartupWMClass says, so
-  // that the desktop groups the windows under the installed app.
+  // that the desktop groups the windows under the installed app. Set after gtk_init, which
+  // would replace it with a capitalized program name.
   gdk_set_program_class(options.identifier.c_str());
   use_app_icon(options.identifier, options.icons);
   return std::unique_ptr<App>(new GtkShellApp(options, std::move(extension), handler));
