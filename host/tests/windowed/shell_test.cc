@@ -137,6 +137,23 @@ TEST_F(WindowedShell, WithoutAThemeIconTheWindowShowsTheEmbeddedIconAtEverySize)
   EXPECT_EQ(sizes, embedded_sizes);
 }
 
+// The desktop entry's StartupWMClass names the identifier; the desktop matches either part.
+TEST_F(WindowedShell, TheWindowClassIsTheIdentifierInBothParts) {
+  GtkWindow* window = app_gtk_window();
+  ASSERT_NE(window, nullptr);
+  GdkAtom type;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern_static_string("WM_CLASS"),
+                               gdk_atom_intern_static_string("STRING"), 0, G_MAXLONG, FALSE, &type, &format, &length,
+                               &data));
+  // Two NUL-terminated strings: the instance name, then the class.
+  const std::string value(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  g_free(data);
+  EXPECT_EQ(value, std::string("com.kesto.rovivi.test\0com.kesto.rovivi.test\0", 44));
+}
+
 TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
   ASSERT_EQ(app_->windows().size(), 1u);
   GtkWindow* window = app_gtk_window();
