@@ -65,7 +65,10 @@ echo "== remove"
 [ ! -e /usr/bin/brem-rovivi ] || fail "/usr/bin/brem-rovivi is still there after the removal"
 expect_data_kept "the removal"
 
-echo "== purge"
-"${as_root[@]}" dpkg --purge "$package" >/dev/null
-expect_data_kept "the purge"
-echo "PASS: install, upgrade, start, remove and purge"
+# The package has no configuration files, so a removal leaves nothing for a purge.
+if dpkg-query -W "$package" >/dev/null 2>&1; then
+  echo "== purge"
+  "${as_root[@]}" dpkg --purge "$package" >/dev/null
+  expect_data_kept "the purge"
+fi
+echo "PASS: install, upgrade, start and remove"

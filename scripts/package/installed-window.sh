@@ -41,9 +41,14 @@ timeout 60 bash -c "$(declare -f stored); data='$data'; until stored; do sleep 0
   fail "the app stored nothing in $data"
 echo "data directory: $data holds the vault"
 
-# Close it as the user would: the page saves and closes its window, and the process ends.
-wmctrl -i -c "$window"
-timeout 60 bash -c "while kill -0 $app 2>/dev/null; do sleep 0.1; done" || fail "the app did not end after its window was closed"
+# Close it as the user would: the page saves and closes its window, and the process ends. A
+# page still opening its vault has no close handler yet and keeps the window, so ask again.
+closed() { ! kill -0 "$app" 2>/dev/null; }
+for _ in $(seq 1 30); do
+  wmctrl -i -c "$window" 2>/dev/null || true
+  for _ in $(seq 1 20); do closed && break 2; sleep 0.1; done
+done
+closed || fail "the app did not end after its window was closed"
 trap - EXIT
 wait "$app" || fail "the app ended with status $?"
 echo "the app closed its window and ended"
