@@ -61,7 +61,7 @@ describe('the Debian package', () => {
   ])('installs %s owned by root with mode %s', (path, mode) => {
     const line = listing.split('\n').find((entry) => entry.endsWith(` ${path}`));
     expect(line, `${path} is not in the package`).toBeDefined();
-    expect(line).toMatch(new RegExp(`^${mode.replace(/[-]/g, '\\-')} root/root `));
+    expect(line?.startsWith(`${mode} root/root `), line).toBe(true);
   });
 
   test('holds a stripped host and files that match their checksums', () => {
