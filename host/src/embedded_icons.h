@@ -3,6 +3,7 @@
 // finds no icon in the desktop's theme and takes these.
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kesto::embedded {
 
@@ -13,5 +14,12 @@ struct Icon {
 
 /// Smallest first.
 extern const std::span<const Icon> kAppIcons;
+
+/// The PNG files alone, as the window shell takes them.
+inline std::vector<std::string_view> app_icon_pngs() {
+  std::vector<std::string_view> pngs;
+  for (const Icon& icon : kAppIcons) pngs.push_back(icon.png);
+  return pngs;
+}
 
 }  // namespace kesto::embedded

@@ -185,8 +185,8 @@ int run(const Options& options, const AssetTable& assets) {
   shell::Extension local_only{chrome_script(config::kProductName),
                               [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
   shell::AppOptions app_options{std::string(config::kIdentifier), std::string(config::kProductName),
-                                std::string(config::kVersion), *data_dir, options.automation};
-  for (const auto& icon : embedded::kAppIcons) app_options.icons.push_back(icon.png);
+                                std::string(config::kVersion), *data_dir, options.automation,
+                                embedded::app_icon_pngs()};
   auto app = shell::create_app(app_options, std::move(local_only), host);
   if (!app) return startup_failure(app.error());
   host.attach(**app);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/config.h"
 #include "app/data_dir.h"
@@ -64,9 +65,9 @@ class WindowedShell : public testing::Test {
     shell::Extension local_only{chrome_script(config::kProductName),
                                 [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
     // No icon theme knows this identifier, so the windows must take the embedded icon.
-    shell::AppOptions options{"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false};
-    for (const auto& icon : embedded::kAppIcons) options.icons.push_back(icon.png);
-    auto app = shell::create_app(options, std::move(local_only), *recorder_);
+    auto app = shell::create_app(
+        {"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false, embedded::app_icon_pngs()},
+        std::move(local_only), *recorder_);
     ASSERT_TRUE(app) << app.error();
     app_ = app->release();
     host_->attach(*app_);
@@ -94,6 +95,23 @@ class WindowedShell : public testing::Test {
     return window;
   }
 
+  // An X property of the app window as raw bytes, or nullopt when the window lacks it.
+  static std::optional<std::string> window_property(const char* name, const char* type) {
+    GtkWindow* window = app_gtk_window();
+    if (!window) return std::nullopt;
+    GdkAtom actual_type;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    if (!gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern(name, FALSE),
+                          gdk_atom_intern(type, FALSE), 0, G_MAXLONG, FALSE, &actual_type, &format, &length, &data)) {
+      return std::nullopt;
+    }
+    std::string bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    g_free(data);
+    return bytes;
+  }
+
   static inline std::string data_dir_;
   static inline Host* host_ = nullptr;
   static inline Recorder* recorder_ = nullptr;
@@ -112,46 +130,28 @@ TEST_F(WindowedShell, ThePageLoadsUnderItsPolicyReachesTheHostAndTheWindowMaximi
 }
 
 TEST_F(WindowedShell, WithoutAThemeIconTheWindowShowsTheEmbeddedIconAtEverySize) {
-  GtkWindow* window = app_gtk_window();
-  ASSERT_NE(window, nullptr);
-  GdkAtom type;
-  gint format = 0;
-  gint length = 0;
-  guchar* data = nullptr;
-  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern_static_string("_NET_WM_ICON"),
-                               gdk_atom_intern_static_string("CARDINAL"), 0, G_MAXLONG, FALSE, &type, &format, &length,
-                               &data))
-      << "the window has no icon";
+  const auto icon = window_property("_NET_WM_ICON", "CARDINAL");
+  ASSERT_TRUE(icon) << "the window has no icon";
   // Items of format 32 arrive as C longs: width, height, then width × height pixels, per image.
-  const auto* items = reinterpret_cast<const long*>(data);
-  const std::size_t count = static_cast<std::size_t>(length) / sizeof(long);
+  const auto* items = reinterpret_cast<const long*>(icon->data());
+  const std::size_t count = icon->size() / sizeof(long);
   std::vector<int> sizes;
   for (std::size_t at = 0; at + 2 <= count; at += 2 + static_cast<std::size_t>(items[at] * items[at + 1])) {
     EXPECT_EQ(items[at], items[at + 1]) << "an icon image is not square";
     sizes.push_back(static_cast<int>(items[at]));
   }
-  g_free(data);
   std::vector<int> embedded_sizes;
-  for (const auto& icon : embedded::kAppIcons) embedded_sizes.push_back(icon.size);
+  for (const auto& embedded_icon : embedded::kAppIcons) embedded_sizes.push_back(embedded_icon.size);
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, embedded_sizes);
 }
 
 // The desktop entry's StartupWMClass names the identifier; the desktop matches either part.
 TEST_F(WindowedShell, TheWindowClassIsTheIdentifierInBothParts) {
-  GtkWindow* window = app_gtk_window();
-  ASSERT_NE(window, nullptr);
-  GdkAtom type;
-  gint format = 0;
-  gint length = 0;
-  guchar* data = nullptr;
-  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern_static_string("WM_CLASS"),
-                               gdk_atom_intern_static_string("STRING"), 0, G_MAXLONG, FALSE, &type, &format, &length,
-                               &data));
+  const auto wm_class = window_property("WM_CLASS", "STRING");
+  ASSERT_TRUE(wm_class);
   // Two NUL-terminated strings: the instance name, then the class.
-  const std::string value(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-  g_free(data);
-  EXPECT_EQ(value, std::string("com.kesto.rovivi.test\0com.kesto.rovivi.test\0", 44));
+  EXPECT_EQ(*wm_class, std::string("com.kesto.rovivi.test\0com.kesto.rovivi.test\0", 44));
 }
 
 TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
