@@ -41,3 +41,8 @@ bench: deps bench-host
 
 bench-host: build
 	@scripts/host/with-display.sh npx tsx bench/host.ts
+
+# A Debian package of the release build, written to build/package/.
+.PHONY: package
+package: build
+	@scripts/package/build-deb.sh

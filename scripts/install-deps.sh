@@ -11,6 +11,8 @@ debian_packages=(
   chromium xvfb xauth openbox xdotool wmctrl imagemagick webkit2gtk-driver
   # the device secret's tests: a private session bus and a keyring daemon
   dbus gnome-keyring
+  # the Debian package: dependencies from the host's libraries, icon renders, validators, window checks
+  dpkg-dev librsvg2-bin desktop-file-utils appstream x11-utils
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "app/json.h"
 #include "app/loopback_server.h"
 #include "app/window_geometry.h"
+#include "embedded_icons.h"
 #include "embedded_scripts.h"
 #include "shell/backend.h"
 
@@ -184,7 +185,8 @@ int run(const Options& options, const AssetTable& assets) {
   shell::Extension local_only{chrome_script(config::kProductName),
                               [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
   shell::AppOptions app_options{std::string(config::kIdentifier), std::string(config::kProductName),
-                                std::string(config::kVersion), *data_dir, options.automation};
+                                std::string(config::kVersion), *data_dir, options.automation,
+                                embedded::app_icon_pngs()};
   auto app = shell::create_app(app_options, std::move(local_only), host);
   if (!app) return startup_failure(app.error());
   host.attach(**app);

@@ -140,6 +140,9 @@ struct AppOptions {
   std::string version;
   std::string data_dir;  // private to the user; the web view keeps its storage here
   bool automation = false;  // accept a WebDriver session (tests only)
+  // The window icon: the desktop's icon theme names it after `identifier` once the app is
+  // installed; these PNG images of it serve where the theme has none (a checkout's build).
+  std::vector<std::string_view> icons;
 };
 
 class App {

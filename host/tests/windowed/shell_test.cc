@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/config.h"
 #include "app/data_dir.h"
 #include "app/host.h"
 #include "app/json.h"
+#include "embedded_icons.h"
 #include "shell/backend.h"
 
 namespace kesto {
@@ -62,8 +64,10 @@ class WindowedShell : public testing::Test {
     recorder_ = new Recorder(*host_);
     shell::Extension local_only{chrome_script(config::kProductName),
                                 [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
-    auto app = shell::create_app({"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false},
-                                 std::move(local_only), *recorder_);
+    // No icon theme knows this identifier, so the windows must take the embedded icon.
+    auto app = shell::create_app(
+        {"com.kesto.rovivi.test", "Brem Rovivi", "0.2.0", data_dir_, false, embedded::app_icon_pngs()},
+        std::move(local_only), *recorder_);
     ASSERT_TRUE(app) << app.error();
     app_ = app->release();
     host_->attach(*app_);
@@ -78,6 +82,34 @@ class WindowedShell : public testing::Test {
       g_usleep(1000);
     }
     return true;
+  }
+
+  // The toolkit window of the app window that the first test opens.
+  static GtkWindow* app_gtk_window() {
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWindow* window = nullptr;
+    for (GList* item = toplevels; item; item = item->next) {
+      if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Brem Rovivi") == 0) window = GTK_WINDOW(item->data);
+    }
+    g_list_free(toplevels);
+    return window;
+  }
+
+  // An X property of the app window as raw bytes, or nullopt when the window lacks it.
+  static std::optional<std::string> window_property(const char* name, const char* type) {
+    GtkWindow* window = app_gtk_window();
+    if (!window) return std::nullopt;
+    GdkAtom actual_type;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    if (!gdk_property_get(gtk_widget_get_window(GTK_WIDGET(window)), gdk_atom_intern(name, FALSE),
+                          gdk_atom_intern(type, FALSE), 0, G_MAXLONG, FALSE, &actual_type, &format, &length, &data)) {
+      return std::nullopt;
+    }
+    std::string bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    g_free(data);
+    return bytes;
   }
 
   static inline std::string data_dir_;
@@ -97,14 +129,34 @@ TEST_F(WindowedShell, ThePageLoadsUnderItsPolicyReachesTheHostAndTheWindowMaximi
   EXPECT_TRUE(*app_->windows().front()->is_maximized());
 }
 
+TEST_F(WindowedShell, WithoutAThemeIconTheWindowShowsTheEmbeddedIconAtEverySize) {
+  const auto icon = window_property("_NET_WM_ICON", "CARDINAL");
+  ASSERT_TRUE(icon) << "the window has no icon";
+  // Items of format 32 arrive as C longs: width, height, then width × height pixels, per image.
+  const auto* items = reinterpret_cast<const long*>(icon->data());
+  const std::size_t count = icon->size() / sizeof(long);
+  std::vector<int> sizes;
+  for (std::size_t at = 0; at + 2 <= count; at += 2 + static_cast<std::size_t>(items[at] * items[at + 1])) {
+    EXPECT_EQ(items[at], items[at + 1]) << "an icon image is not square";
+    sizes.push_back(static_cast<int>(items[at]));
+  }
+  std::vector<int> embedded_sizes;
+  for (const auto& embedded_icon : embedded::kAppIcons) embedded_sizes.push_back(embedded_icon.size);
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, embedded_sizes);
+}
+
+// The desktop entry's StartupWMClass names the identifier; the desktop matches either part.
+TEST_F(WindowedShell, TheWindowClassIsTheIdentifierInBothParts) {
+  const auto wm_class = window_property("WM_CLASS", "STRING");
+  ASSERT_TRUE(wm_class);
+  // Two NUL-terminated strings: the instance name, then the class.
+  EXPECT_EQ(*wm_class, std::string("com.kesto.rovivi.test\0com.kesto.rovivi.test\0", 44));
+}
+
 TEST_F(WindowedShell, ASystemCloseIsRefusedAndThePageClosesItsWindowItself) {
   ASSERT_EQ(app_->windows().size(), 1u);
-  GList* toplevels = gtk_window_list_toplevels();
-  GtkWindow* window = nullptr;
-  for (GList* item = toplevels; item; item = item->next) {
-    if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Brem Rovivi") == 0) window = GTK_WINDOW(item->data);
-  }
-  g_list_free(toplevels);
+  GtkWindow* window = app_gtk_window();
   ASSERT_NE(window, nullptr);
   // Keys typed right before the close: the page is slow, so most of them still wait in the view.
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));

@@ -647,6 +647,31 @@ gboolean on_instance_connection(GSocketService*, GSocketConnection*, GObject*, g
   return FALSE;
 }
 
+// Every window, dialogs included, takes the theme's icon named after the app, or else the
+// given PNG images of it.
+void use_app_icon(const std::string& name, const std::vector<std::string_view>& icons) {
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
+    gtk_window_set_default_icon_name(name.c_str());
+    return;
+  }
+  GList* pixbufs = nullptr;
+  for (const std::string_view png : icons) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    // The loader must be closed even after a failed write.
+    const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf) {
+      pixbufs = g_list_append(pixbufs, g_object_ref(pixbuf));
+    } else {
+      g_warning("an embedded icon image could not be read");
+    }
+    g_object_unref(loader);
+  }
+  gtk_window_set_default_icon_list(pixbufs);
+  g_list_free_full(pixbufs, g_object_unref);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<App>> create_app(const AppOptions& options, Extension extension, Handler& handler) {
@@ -656,6 +681,11 @@ Result<std::unique_ptr<App>> create_app(const AppOptions& options, Extension ext
     const char* display = g_getenv("DISPLAY");
     return Error{std::string("cannot open a display (DISPLAY=") + (display ? display : "") + ")"};
   }
+  // WM_CLASS is the identifier in both parts, as the desktop entry's StartupWMClass says, so
+  // that the desktop groups the windows under the installed app. Set after gtk_init, which
+  // would replace it with a capitalized program name.
+  gdk_set_program_class(options.identifier.c_str());
+  use_app_icon(options.identifier, options.icons);
   return std::unique_ptr<App>(new GtkShellApp(options, std::move(extension), handler));
 }
 
