@@ -7,7 +7,7 @@ import { pickerData } from '../core/overlays/pickers/store';
 import type { UiRegistry } from '../core/registry/ui';
 import { sidebarPanels } from '../core/workspace/Sidebar';
 import { appState } from '../data/state/app';
-import { createFolder } from './tree/actions';
+import { createFolder, openDailyNote } from './tree/actions';
 import { moveTargets } from './tree/arrange';
 import { FilesPanel } from './tree/FilesPanel';
 import { RecentPanel } from './tree/RecentPanel';
@@ -15,6 +15,11 @@ import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 
 export { openDailyNote } from './tree/actions';
+
+/** Commands the notes feature offers to the command search. */
+export const notesCommands: readonly { id: string; label: string; run: () => void }[] = [
+  { id: 'note.daily', label: "Today's note", run: () => void openDailyNote() },
+];
 
 export function registerNotes(ui: UiRegistry): void {
   sidebarPanels.set('files', FilesPanel);

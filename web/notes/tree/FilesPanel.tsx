@@ -171,7 +171,9 @@ export function FilesPanel({ filter }: { filter: string }) {
 
   const onKeyDown = (event: KeyboardEvent) => {
     if ((event.target as HTMLElement).tagName === 'INPUT') return;
-    const row = activeRow;
+    // The focused row is the keyboard-active one, whoever moved the focus there.
+    const focused = (event.target as HTMLElement).closest<HTMLElement>('[data-id]')?.dataset.id;
+    const row = rows.find((r) => r.id === focused) ?? activeRow;
     const at = row ? order.indexOf(row.id) : -1;
     const mod = event.ctrlKey || event.metaKey;
     const moveTo = (index: number) => {
@@ -289,6 +291,10 @@ export function FilesPanel({ filter }: { filter: string }) {
           aria-multiselectable="true"
           style={{ height: `${windowed.height}px`, paddingTop: `${windowed.first * TREE_ROW_HEIGHT}px` }}
           onKeyDown={onKeyDown}
+          onFocusIn={(e) => {
+            const id = (e.target as HTMLElement).closest<HTMLElement>('[data-id]')?.dataset.id;
+            if (id && id !== active) setActive(id);
+          }}
         >
           {items}
         </ul>
@@ -398,6 +404,7 @@ const TreeRowView = memo(function TreeRowView(props: RowProps) {
     <li
       class={classes}
       role="treeitem"
+      aria-label={title}
       aria-level={row.depth + 1}
       aria-expanded={folder ? row.expanded : undefined}
       aria-selected={selected}
