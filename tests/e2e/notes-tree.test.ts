@@ -95,16 +95,16 @@ describe('the contact folder tree', () => {
     await page.keyboard.press('c');
     await row('Untitled').waitFor();
     await renameNote('Untitled', 'Bor');
-    // The newest edit comes first until the order is arranged by hand.
-    expect(await outline()).toEqual(['1 Vault', '2 Clients', '3 Bor', '3 Ana', '2 Friends']);
-    await row('Ana').focus();
+    // The drop wrote Clients' custom order; a contact made later joins at its end.
+    expect(await outline()).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
+    await row('Bor').focus();
     await page.keyboard.press('Alt+ArrowUp');
-    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
-    await expect.poll(() => row('Ana').evaluate((el) => el === document.activeElement)).toBe(true);
+    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Bor', '3 Ana', '2 Friends']);
+    await expect.poll(() => row('Bor').evaluate((el) => el === document.activeElement)).toBe(true);
 
     // Dropping on the top half of a row places before it.
-    await drag(row('Bor'), row('Ana'), 0.2);
-    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Bor', '3 Ana', '2 Friends']);
+    await drag(row('Ana'), row('Bor'), 0.2);
+    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
 
     await menuOf(row('Clients'), 'Delete…');
     const ask = page.getByRole('alertdialog', { name: 'Delete Clients?' });
@@ -112,14 +112,16 @@ describe('the contact folder tree', () => {
     await ask.getByRole('button', { name: 'Delete folder' }).click();
     await expect.poll(outline).toEqual(['1 Vault', '2 Friends', '2 Bor', '2 Ana']);
     await page.locator('.toast').filter({ hasText: 'Deleted folder Clients' }).getByRole('button', { name: /Undo/ }).click();
-    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Bor', '3 Ana', '2 Friends']);
+    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
 
     await page.reload();
     await tree().waitFor();
-    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Bor', '3 Ana', '2 Friends']);
+    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
   });
 
   test('a folder name that is taken keeps the input open with the reason', async () => {
+    // A new folder goes into the folder of the keyboard-active row.
+    await row('Vault').focus();
     await page.getByRole('button', { name: 'New folder in Contact folders' }).click();
     const input = page.getByRole('textbox', { name: 'Folder name' });
     await input.fill('clients');
