@@ -135,7 +135,7 @@ describe('the contact folder tree', () => {
   test.runIf(SHOTS)('screenshots, light and dark, wide and phone', async () => {
     mkdirSync(SHOTS!, { recursive: true });
     for (const scheme of ['light', 'dark'] as const) {
-      await page.emulateMedia({ colorScheme: scheme });
+      if (scheme === 'dark') await page.getByRole('button', { name: 'Switch colour theme' }).click();
       await page.setViewportSize({ width: 1280, height: 860 });
       await page.screenshot({ path: `${SHOTS}/wide-${scheme}.png` });
       await page.setViewportSize({ width: 390, height: 800 });

@@ -352,8 +352,7 @@ function TreeToolbar({ state: s, sort, rows, folderNow, newFolder }: ToolbarProp
   return (
     <div class="notes-toolbar" role="toolbar" aria-label="Contact folders">
       <button type="button" class="icon-button" aria-label="New folder in Contact folders" title="New folder" onClick={newFolder}>
-        <Icon name="folder" size={14} />
-        <Icon name="plus" size={10} />
+        <FolderPlusGlyph />
       </button>
       <button
         type="button" class="icon-button" aria-label="Sort Contact folders" title={`Sort · ${SORT_LABELS[sort]}`}
@@ -368,6 +367,14 @@ function TreeToolbar({ state: s, sort, rows, folderNow, newFolder }: ToolbarProp
         <span class="notes-fold-glyph" aria-hidden="true">{anyOpen ? '⊟' : '⊞'}</span>
       </button>
     </div>
+  );
+}
+
+function FolderPlusGlyph() {
+  return (
+    <svg width="15" height="15" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round" stroke-linecap="round" aria-hidden="true">
+      <path d="M3 6h6l2 2h10v11H3zM12 11v5M9.5 13.5h5" />
+    </svg>
   );
 }
 
