@@ -51,10 +51,12 @@ async function main(): Promise<void> {
     await tree.waitFor({ timeout: 120_000 });
 
     const opens: number[] = [];
+    const recents: number[] = [];
     let rendered = 0;
     for (let round = 0; round < ROUNDS; round++) {
+      await page.evaluate(`(${WATCH})(['pointerdown', "document.querySelector('[role=tree]') === null"])`);
       await page.getByRole('button', { name: 'Recent contacts', exact: true }).click();
-      await tree.waitFor({ state: 'detached' });
+      recents.push(await page.evaluate(() => (window as unknown as { __took: Promise<number> }).__took));
       await page.evaluate(`(${WATCH})(['pointerdown', "document.querySelectorAll('[role=treeitem]').length > 1"])`);
       await page.getByRole('button', { name: 'Contact folders', exact: true }).click();
       opens.push(await page.evaluate(() => (window as unknown as { __took: Promise<number> }).__took));
@@ -77,6 +79,7 @@ async function main(): Promise<void> {
     console.log('| path | figure |');
     console.log('|---|---|');
     console.log(`| open the Files panel | ${spread(opens)} (${rendered} rows in the page) |`);
+    console.log(`| switch to the Recent panel (for comparison) | ${spread(recents)} |`);
     console.log(`| expand a folder of ${BIG.toLocaleString('en')} | ${spread(expands)} |`);
     await context.close();
   } finally {

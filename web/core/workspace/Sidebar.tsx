@@ -151,7 +151,7 @@ export function Sidebar() {
             onInput={(e) => setFilter((e.currentTarget as HTMLInputElement).value)}
           />
         </div>
-        <div class="sidebar-body" data-scroll-key="sidebar">
+        <div class={Installed ? 'sidebar-body installed' : 'sidebar-body'} data-scroll-key="sidebar">
           {Installed ? <Installed filter={filter} /> : <FallbackList panel={panel} filter={filter} />}
         </div>
       </aside>

@@ -12,6 +12,7 @@ import { clock } from '../../data/clock';
 import { route } from '../../data/model/naming';
 import { routes } from '../../data/model/routes';
 import { normalise } from '../../data/model/text';
+import { recordsOfType } from '../../data/model/workspace';
 import { memberFolder } from '../../data/ops/folderRules';
 import type { WorkspaceState } from '../../data/types';
 import { createFolder, createNote, deleteFolder, deleteNote, folderRenameRefusal, moveWithPicker, place, renameFolder, renameNote } from './actions';
@@ -19,7 +20,7 @@ import { stepPlacement } from './arrange';
 import { expandedBy, setExpanded, storedTrees } from './expansion';
 import { lastEditLabel } from './meta';
 import { rowMenu } from './rowMenu';
-import { ancestors, hasUserFolder, isNotesFolder, NOTES_ROOT, rowTitle, treeRows, type TreeRow } from './rows';
+import { ancestors, hasUserFolder, isNotesFolder, NOTES_ROOT, notesFolderBySlug, rowTitle, treeRows, type TreeRow } from './rows';
 import { EMPTY, range, shrink, toggle, type Selection } from './selection';
 import { SelectionBar } from './SelectionBar';
 import { SORT_LABELS, sortFrom, TREE_SORTS, type TreeSort } from './sorting';
@@ -37,9 +38,8 @@ const isEdit = (entry: Entry): entry is { edit: true; id: string; depth: number 
 /** The folder the current route or current note is in. */
 function currentFolder(s: WorkspaceState): string | null {
   const params = router.loc.value.route.kind === 'page' ? router.loc.value.route.params : {};
-  if (params.folder) {
-    for (const rec of s.recs.values()) if (isNotesFolder(rec) && rec.slug === params.folder) return rec.id;
-  }
+  const shown = params.folder ? notesFolderBySlug(s, params.folder) : undefined;
+  if (shown) return shown.id;
   const note = tabs.value.pane1Note;
   const rec = note ? s.recs.get(note) : undefined;
   return rec ? memberFolder(rec) : null;
@@ -343,9 +343,8 @@ function TreeToolbar({ state: s, sort, rows, folderNow, newFolder }: ToolbarProp
   const expandAll = (open: boolean) => {
     const keep = new Set(ancestors(s, folderNow).map((f) => f.id));
     const entries: [string, boolean][] = [];
-    for (const rec of s.recs.values()) {
-      if (!isNotesFolder(rec)) continue;
-      entries.push([rec.id, open || rec.role === 'inbox' || keep.has(rec.id)]);
+    for (const rec of recordsOfType(s, 'folder')) {
+      if (isNotesFolder(rec)) entries.push([rec.id, open || rec.role === 'inbox' || keep.has(rec.id)]);
     }
     setExpanded(entries);
   };

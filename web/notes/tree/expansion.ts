@@ -1,7 +1,8 @@
 // Which folder rows are expanded: the `trees` preference, per tree and folder,
 // else open along the path to the current page and at the vault root.
 
-import { pref, setPref } from '../../core/workspace/data';
+import { pref, prefs } from '../../core/workspace/data';
+import { workspace } from '../../data/pipeline';
 import { NOTES_ROOT } from './rows';
 
 const key = (folderId: string) => `notes.${folderId}`;
@@ -24,9 +25,23 @@ export function storedTrees(): Readonly<Record<string, unknown>> {
   return stored();
 }
 
-/** Records the state of some folder rows in one preference write. */
+let writeQueued = false;
+
+/**
+ * Records the state of some folder rows. The tree redraws at once; storing the
+ * preference seals the whole vault, so it waits until the frame is painted and
+ * several quick toggles share one write.
+ */
 export function setExpanded(entries: Iterable<[string, boolean]>): void {
   const next: Record<string, unknown> = { ...stored() };
   for (const [folderId, open] of entries) next[key(folderId)] = open;
-  setPref('trees', next);
+  prefs.value = { ...prefs.peek(), trees: next };
+  if (writeQueued) return;
+  writeQueued = true;
+  const write = () => {
+    writeQueued = false;
+    workspace.setPref('trees', stored());
+  };
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(write, 0));
+  else setTimeout(write, 0);
 }

@@ -4,7 +4,7 @@
 
 import { memo } from '../../data/memo';
 import { isPageOrNote } from '../../data/model/pages';
-import { bodySlug, bodyTitle, children } from '../../data/model/workspace';
+import { bodySlug, bodyTitle, children, recordsOfType } from '../../data/model/workspace';
 import { childrenInCustomOrder, memberFolder } from '../../data/ops/folderRules';
 import type { FolderRec, ItemRec, Rec, WorkspaceState } from '../../data/types';
 import { compareRows, type TreeSort } from './sorting';
@@ -100,8 +100,12 @@ function noteRow(rec: ItemRec, depth: number): TreeRow {
   };
 }
 
-/** A folder's visible children in the given sort: the notes-tree folders and live notes. */
-export function sortedChildren(state: WorkspaceState, folderId: string, sort: TreeSort): Rec[] {
+/** A folder's visible children in the given sort: the notes-tree folders and live notes; sorted once per state. */
+export function sortedChildren(state: WorkspaceState, folderId: string, sort: TreeSort): readonly Rec[] {
+  return memo(state, `notes.tree.children:${sort}:${folderId}`, () => sortChildren(state, folderId, sort));
+}
+
+function sortChildren(state: WorkspaceState, folderId: string, sort: TreeSort): Rec[] {
   if (sort === 'manual') return childrenInCustomOrder(state, folderId).filter((r) => isNotesFolder(r) || isTreeNote(r));
   const listed = children(state, folderId).filter((r) => isNotesFolder(r) || isTreeNote(r));
   const keyed = listed.map((rec) => ({
@@ -160,8 +164,12 @@ function foldersOnPaths(state: WorkspaceState, notes: ReadonlySet<string>): Set<
   return folders;
 }
 
-/** A user folder: a live notes folder without a system role. */
+/** Whether a user folder exists: a live notes folder without a system role. */
 export function hasUserFolder(state: WorkspaceState): boolean {
-  for (const rec of state.recs.values()) if (isNotesFolder(rec) && !rec.role) return true;
-  return false;
+  return recordsOfType(state, 'folder').some((rec) => isNotesFolder(rec) && !rec.role);
+}
+
+/** The live notes folder with this slug (the part of a folder route). */
+export function notesFolderBySlug(state: WorkspaceState, slug: string): FolderRec | undefined {
+  return recordsOfType(state, 'folder').find((rec) => isNotesFolder(rec) && rec.slug === slug);
 }
