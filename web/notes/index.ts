@@ -5,12 +5,14 @@
 
 import { pickerData } from '../core/overlays/pickers/store';
 import type { UiRegistry } from '../core/registry/ui';
+import { services } from '../core/services';
 import { sidebarPanels } from '../core/workspace/Sidebar';
 import { appState } from '../data/state/app';
 import { createFolder, openDailyNote } from './tree/actions';
 import { moveTargets } from './tree/arrange';
 import { FilesPanel } from './tree/FilesPanel';
 import { RecentPanel } from './tree/RecentPanel';
+import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 
@@ -22,6 +24,8 @@ export const notesCommands: readonly { id: string; label: string; run: () => voi
 ];
 
 export function registerNotes(ui: UiRegistry): void {
+  const otherDrags = services.dragging;
+  services.dragging = () => isTreeDragging() || otherDrags();
   sidebarPanels.set('files', FilesPanel);
   sidebarPanels.set('recent', RecentPanel);
   for (const type of ['place', 'project']) {

@@ -4,7 +4,6 @@
 // the pointer plumbing later without touching the drop rules.
 
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { services } from '../../core/services';
 import { announce } from '../../core/workspace/store';
 import type { WorkspaceState } from '../../data/types';
 import { place } from './actions';
@@ -38,9 +37,9 @@ interface Options {
 }
 
 let active = false;
-// Another feature asks whether any drag is running before it reloads or saves.
-const previousDragging = services.dragging;
-services.dragging = () => active || previousDragging();
+
+/** Whether a row of the tree is being dragged (the shell waits with reloads meanwhile). */
+export const isTreeDragging = (): boolean => active;
 
 export function useTreeDrag(options: Options) {
   const [dragging, setDragging] = useState<Dragging | null>(null);
