@@ -62,7 +62,9 @@ describe('day-shaped slugs', () => {
   ])('are never taken by a note %s', (_name, args) => {
     const { state } = execute(stateOf([inbox]), call('page.create', { id: 'note:n', type: 'note', ...args }));
     expect(state.recs.get('note:n')?.slug).not.toMatch(/^\d{4}-\d{2}-\d{2}$/);
-    execute(state, call('note.daily', { date: '2026-02-03' }));
+    // The day's note, made afterwards, is what the day's address opens.
+    const withDaily = execute(state, call('note.daily', { date: '2026-02-03' })).state;
+    expect(noteBySlug(withDaily, '2026-02-03')?.id).toBe('note:2026-02-03');
   });
 });
 
