@@ -132,6 +132,20 @@ describe('the contact folder tree', () => {
     await expect.poll(() => input.count()).toBe(0);
   });
 
+  test('the Recent panel lists the contacts opened last and hands a new folder to the tree', async () => {
+    await row('Ana').click();
+    await expect.poll(() => row('Ana').getAttribute('aria-current')).toBe('page');
+    await page.getByRole('button', { name: 'Recent contacts', exact: true }).click();
+    const recent = page.locator('.notes-recent-row .notes-title');
+    await expect.poll(() => recent.first().textContent()).toBe('Ana');
+    await page.getByRole('button', { name: 'New folder in Recent contacts' }).click();
+    const input = page.getByRole('textbox', { name: 'Folder name' });
+    await input.fill('Met at fairs');
+    await input.press('Enter');
+    // The folder is made where the open contact lives, after the rows arranged by hand.
+    await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '3 Met at fairs', '2 Friends']);
+  });
+
   test.runIf(SHOTS)('screenshots, light and dark, wide and phone', async () => {
     mkdirSync(SHOTS!, { recursive: true });
     for (const scheme of ['light', 'dark'] as const) {

@@ -1,4 +1,5 @@
 /** The Files panel: the notes tree of folders and contacts, with its toolbar, search status and selection bar. */
+import { signal } from '@preact/signals';
 import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { openMenu, type MenuItem } from '../../core/overlays/menu';
@@ -26,6 +27,9 @@ import { SelectionBar } from './SelectionBar';
 import { SORT_LABELS, sortFrom, TREE_SORTS, type TreeSort } from './sorting';
 import { indentOf } from './drop';
 import { useTreeDrag } from './treeDrag';
+
+/** Another panel asks the tree to open its new-folder row inside this folder. */
+export const newFolderWanted = signal<string | null>(null);
 
 /** Rows are this tall, so the tree can be windowed. */
 export const TREE_ROW_HEIGHT = 30;
@@ -131,6 +135,12 @@ export function FilesPanel({ filter }: { filter: string }) {
     if (refused) toast(refused, { tone: 'error' });
     else setEditing({ mode: 'rename', id });
   };
+  const wanted = newFolderWanted.value;
+  useEffect(() => {
+    if (!wanted) return;
+    newFolderWanted.value = null;
+    startNewFolder(wanted);
+  }, [wanted]);
   const openRow = (row: TreeRow) => {
     phoneSidebarOpen.value = false;
     if (row.kind === 'folder') router.go(route(s.recs.get(row.id), s));

@@ -3,13 +3,14 @@ import { useMemo, useState } from 'preact/hooks';
 import { openMenu, type MenuItem } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
 import { pref, setPref, state } from '../../core/workspace/data';
-import { openNote, phoneSidebarOpen, tabs } from '../../core/workspace/store';
+import { choosePanel, openNote, phoneSidebarOpen, tabs } from '../../core/workspace/store';
+import { newFolderWanted } from './FilesPanel';
 import { clock } from '../../data/clock';
 import { normalise } from '../../data/model/text';
 import { lastEditLabel } from './meta';
 import { recentRows } from './recent';
 import { rowMenu } from './rowMenu';
-import { ancestors, rowTitle, type TreeRow } from './rows';
+import { ancestors, NOTES_ROOT, rowTitle, type TreeRow } from './rows';
 import { EMPTY, range, toggle, type Selection } from './selection';
 import { SelectionBar } from './SelectionBar';
 import { RECENT_SORTS, SORT_LABELS, sortFrom, TREE_SORTS, type RecentSort } from './sorting';
@@ -64,6 +65,16 @@ export function RecentPanel({ filter }: { filter: string }) {
   return (
     <div class="notes-panel" aria-label="Recent contacts">
       <div class="notes-toolbar" role="toolbar" aria-label="Recent">
+        <button
+          type="button" class="icon-button" aria-label="New folder in Recent contacts" title="New folder"
+          onClick={() => {
+            const note = tabs.value.pane1Note ? s.recs.get(tabs.value.pane1Note) : undefined;
+            choosePanel('files');
+            newFolderWanted.value = (note?.type === 'item' && note.body?.folder) || NOTES_ROOT;
+          }}
+        >
+          <Icon name="folder" size={14} />
+        </button>
         <button type="button" class="icon-button" aria-label="Sort Recent" title={`Sort · ${SORT_LABELS[sort]}`} onClick={(e) => chooseSort(e.currentTarget)}>
           <Icon name="history" size={14} />
         </button>

@@ -5,6 +5,10 @@ import { Icon } from '../../core/ui/Icon';
 import { deleteCheck } from '../../data/ops/folderRules';
 import { deletability } from '../../data/model/deletability';
 import type { WorkspaceState } from '../../data/types';
+import { contactEntry } from '../../contacts/listing';
+import { downloadText, exportSelected } from '../../contacts/overview/exportSelected';
+import { flush } from '../../core/workspace/data';
+import { appState } from '../../data/state/app';
 import { moveWithPicker, run } from './actions';
 
 interface Props {
@@ -44,6 +48,14 @@ export function SelectionBar({ state, ids, clear, afterSuccess }: Props) {
       setError(outcome.message || 'Could not update the selection');
     }
   };
+  const exportCsv = async () => {
+    const listed = recs.flatMap((rec) => (rec.type === 'item' ? [contactEntry(rec, state.bodies.get(rec.id))] : []));
+    try {
+      await exportSelected(listed, ids, { flushBefore: flush, confirm, download: downloadText, state: () => appState.state.peek() });
+    } catch (e) {
+      setError(e instanceof Error ? e.message : 'Could not update the selection');
+    }
+  };
   const remove = async () => {
     const n = ids.length;
     const withFolders = folders.length > 0;
@@ -65,6 +77,11 @@ export function SelectionBar({ state, ids, clear, afterSuccess }: Props) {
     <div class="notes-selection">
       <div class="notes-selection-bar" role="toolbar" aria-label="Selected sidebar actions">
         <span class="notes-selection-count">{ids.length} selected</span>
+        {folders.length === 0 && (
+          <button type="button" class="icon-button" disabled={busy} aria-label="Export selected contacts" title="Export selected contacts" onClick={() => void exportCsv()}>
+            <Icon name="upload" size={14} />
+          </button>
+        )}
         <button
           type="button" class="icon-button" disabled={busy || fixed} aria-label="Move selected items" title="Move selected items"
           onClick={(e) => moveWithPicker(ids, e.currentTarget, () => clear(), true)}
