@@ -8,7 +8,7 @@ import { router } from '../../core/router';
 import { Icon } from '../../core/ui/Icon';
 import { useWindowedRows } from '../../core/ui/windowedRows';
 import { pref, setPref, state } from '../../core/workspace/data';
-import { openNote, phoneSidebarOpen, tabs } from '../../core/workspace/store';
+import { focusTargets, openNote, phoneSidebarOpen, tabs } from '../../core/workspace/store';
 import { clock } from '../../data/clock';
 import { route } from '../../data/model/naming';
 import { routes } from '../../data/model/routes';
@@ -111,6 +111,31 @@ export function FilesPanel({ filter }: { filter: string }) {
       focusWanted.current = undefined;
       element.focus();
     }
+  });
+
+  // "Reveal in file tree": open the folders above the row, then scroll it into the window.
+  const revealing = useRef<string | undefined>(undefined);
+  useEffect(
+    () =>
+      focusTargets.revealWith((key) => {
+        const id = key.startsWith('row:') ? key.slice(4) : '';
+        const rec = id ? state.peek().recs.get(id) : undefined;
+        if (!rec) return false;
+        const path = ancestors(state.peek(), memberFolder(rec));
+        if (path.some((f) => !expandedBy(storedTrees(), new Set())(f.id))) setExpanded(path.map((f) => [f.id, true]));
+        revealing.current = id;
+        focusWanted.current = id;
+        setActive(id);
+        return true;
+      }),
+    [],
+  );
+  useLayoutEffect(() => {
+    const id = revealing.current;
+    const index = id ? entries.findIndex((e) => e.id === id) : -1;
+    if (index < 0) return;
+    revealing.current = undefined;
+    windowed.scrollToIndex(index);
   });
 
   const activeId = active && shown.has(active) ? active : (tabs.value.pane1Note && shown.has(tabs.value.pane1Note) ? tabs.value.pane1Note : rows[0]?.id);
@@ -427,6 +452,7 @@ const TreeRowView = memo(function TreeRowView(props: RowProps) {
       aria-current={current ? 'page' : undefined}
       tabIndex={active ? 0 : -1}
       data-id={row.id}
+      ref={focusTargets.ref(`row:${row.id}`)}
       style={{ height: `${TREE_ROW_HEIGHT}px`, paddingLeft: `${indentOf(row.depth)}px` }}
       onClick={(e) => props.onClick(e, row)}
       onContextMenu={(e) => {
@@ -472,7 +498,8 @@ const TreeRowView = memo(function TreeRowView(props: RowProps) {
       )}
       {folder && row.fixed && <Icon name="lock" size={11} />}
       {folder && row.count > 0 && <span class="notes-count">{row.count}</span>}
-      {!folder && <span class="notes-meta">{meta}</span>}
+      {/* Drawn from an attribute, so the row's text stays its title. */}
+      {!folder && <span class="notes-meta" data-meta={meta} />}
       <button
         type="button" class="notes-more" tabIndex={-1} aria-label={`${title} actions`}
         onClick={(e) => {
