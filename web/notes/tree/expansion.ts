@@ -7,9 +7,12 @@ import { NOTES_ROOT } from './rows';
 
 const key = (folderId: string) => `notes.${folderId}`;
 
+// One empty value, so that a tree without stored state does not look changed on every read.
+const NOTHING_STORED: Readonly<Record<string, unknown>> = Object.freeze({});
+
 function stored(): Readonly<Record<string, unknown>> {
   const trees = pref('trees');
-  return trees && typeof trees === 'object' && !Array.isArray(trees) ? (trees as Record<string, unknown>) : {};
+  return trees && typeof trees === 'object' && !Array.isArray(trees) ? (trees as Record<string, unknown>) : NOTHING_STORED;
 }
 
 /** Whether a folder row is expanded, given the folders on the way to the current page. */
