@@ -65,10 +65,10 @@ export function FilesPanel({ filter }: { filter: string }) {
   const sort = sortFrom<TreeSort>(pref('notes.treeSort'), TREE_SORTS);
   const trees = storedTrees();
   const folderNow = currentFolder(s);
-  const pathKey = ancestors(s, folderNow).map((f) => f.id).join('/');
+  const pathKey = ancestors(s, folderNow).map((f) => f.id).join('\n');
   const matches = useMemo(() => searchMatches(s, filter), [s, filter]);
   const rows = useMemo(() => {
-    const isExpanded = expandedBy(trees, new Set(pathKey.split('/')));
+    const isExpanded = expandedBy(trees, new Set(pathKey.split('\n')));
     return treeRows(s, { sort, isExpanded, ...(matches ? { matches } : {}) });
   }, [s, sort, trees, pathKey, matches]);
 
