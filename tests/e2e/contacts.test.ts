@@ -257,7 +257,7 @@ describe('the contact overview', () => {
     for (const name of ['Bor', 'Ana']) await page.locator('.contact-row-main', { hasText: name }).click();
     await page.waitForURL(/#\/notes\/ana/);
     const recent = page.getByRole('complementary', { name: 'Recent contacts' });
-    const listed = () => recent.locator('.sidebar-row').allTextContents();
+    const listed = () => recent.locator('.notes-recent-row .notes-title').allTextContents();
     await page.getByRole('navigation', { name: 'Application tools' }).getByRole('button', { name: 'Recent contacts' }).click();
     await expect.poll(listed).toEqual(['Ana', 'Bor', 'Cene']);
     await page.reload();

@@ -1,6 +1,7 @@
 import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
+import { registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
@@ -15,7 +16,7 @@ import { paneMenuExtras } from './workspace/tabMenus';
 // Registration happens once, in this fixed order, before any view is shown.
 features.define(kernelFeature);
 registerEdition(features, ui, {
-  units: [{ id: 'notes', register: registerContacts }],
+  units: [{ id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) }],
   sectionView: () => () => import('./registry/PendingSection'),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });

@@ -19,6 +19,7 @@ import { focusTargets, openNote, phoneSidebarOpen, sidebarPanel, tabs, type Pane
 export const sidebarPanels = new Map<Panel, ComponentType<{ filter: string }>>();
 
 const TITLES: Record<Panel, string> = { files: 'Contact folders', recent: 'Recent contacts', bookmarks: 'Bookmarks' };
+const SEARCH_LABELS: Record<Panel, string> = { files: 'Search file tree', recent: 'Search recent notes', bookmarks: 'Search bookmarks' };
 
 /** Notes by title, sorted once per state. */
 function sortedNotes(s: WorkspaceState): readonly NoteView[] {
@@ -144,13 +145,13 @@ export function Sidebar() {
           <input
             ref={focusTargets.ref('sidebar-search')}
             type="search"
-            aria-label={`Search ${TITLES[panel].toLowerCase()}`}
-            placeholder="Search…"
+            aria-label={SEARCH_LABELS[panel]}
+            placeholder={panel === 'files' ? 'Search contacts…' : 'Search…'}
             value={filter}
             onInput={(e) => setFilter((e.currentTarget as HTMLInputElement).value)}
           />
         </div>
-        <div class="sidebar-body" data-scroll-key="sidebar">
+        <div class={Installed ? 'sidebar-body installed' : 'sidebar-body'} data-scroll-key="sidebar">
           {Installed ? <Installed filter={filter} /> : <FallbackList panel={panel} filter={filter} />}
         </div>
       </aside>

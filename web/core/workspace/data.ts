@@ -3,6 +3,7 @@ import { computed, signal } from '@preact/signals';
 import { memo } from '../../data/memo';
 import { noteView, noteViews } from '../../data/model/views';
 import { route as recordRoute } from '../../data/model/naming';
+import { DAY_SLUG } from '../../data/model/workspace';
 import { appState } from '../../data/state/app';
 import { flush as flushWorkspace, workspace } from '../../data/pipeline';
 import type { NoteView, WorkspaceState } from '../../data/types';
@@ -21,7 +22,9 @@ export function noteBySlug(s: WorkspaceState, slug: string): NoteView | undefine
     for (const note of noteViews(s)) if (!map.has(note.slug)) map.set(note.slug, note);
     return map;
   });
-  return index.get(slug);
+  // A day's daily note owns that day's slug, whatever else claimed it first.
+  const daily = DAY_SLUG.test(slug) ? noteOf(s, `note:${slug}`) : null;
+  return (daily && !daily.archived ? daily : undefined) ?? index.get(slug);
 }
 
 /** Records of object routes by type and slug, built once per state. */

@@ -6,7 +6,7 @@ import type { LabelColor, ProjectRec, Rec, WorkspaceState } from '../types';
 import { hasFacet } from '../records/item';
 import { fnv1a32 } from './hash';
 import { firstWord, slugPart } from './text';
-import { bodySlug, recordsOfType } from './workspace';
+import { bodySlug, DAY_SLUG, recordsOfType } from './workspace';
 
 const MAX_SLUG = 200;
 
@@ -61,10 +61,15 @@ function firstFree(base: string, taken: (candidate: string) => boolean): string 
   }
 }
 
-/** A slug not yet used in the type's family (the record `exceptId` aside). */
+/**
+ * A slug not yet used in the type's family (the record `exceptId` aside). Day-shaped
+ * slugs are kept for daily notes, which are created by their own operation.
+ */
 export function uniqueSlug(state: WorkspaceState, type: string, base: string, exceptId?: string): string {
-  const owners = slugOwners(state, slugFamily(type));
-  return firstFree(base || 'untitled', (candidate) => takenBy(owners, candidate, exceptId));
+  const family = slugFamily(type);
+  const owners = slugOwners(state, family);
+  const reserved = (candidate: string) => family === 'item' && DAY_SLUG.test(candidate);
+  return firstFree(base || 'untitled', (candidate) => reserved(candidate) || takenBy(owners, candidate, exceptId));
 }
 
 // Legal-form words dropped from an org's name before its handle is made.

@@ -85,8 +85,15 @@ function noteSlugs(state: WorkspaceState): ReadonlyMap<string, ItemRec> {
   });
 }
 
-/** The first note (item with a body) whose body slug is `slug`. */
+/** A slug shaped like a calendar day belongs to that day's note first. */
+export const DAY_SLUG = /^\d{4}-\d{2}-\d{2}$/;
+
+/** The first note (item with a body) whose body slug is `slug`; for a day, that day's daily note first. */
 export function noteBySlug(state: WorkspaceState, slug: string): ItemRec | undefined {
+  if (DAY_SLUG.test(slug)) {
+    const daily = state.recs.get(`note:${slug}`);
+    if (daily?.type === 'item' && hasFacet(daily, 'body')) return daily;
+  }
   return noteSlugs(state).get(slug);
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { noteBySlug } from '../model/workspace';
 import type { ItemRec } from '../types';
 import { execute } from './executor';
 import { call, inbox, note, stateOf } from './executor.fixture';
@@ -47,3 +48,23 @@ describe('note.daily', () => {
     expect(refusal(args, state)).toEqual({ code: 'invalid', message });
   });
 });
+
+describe('day-shaped slugs', () => {
+  it('resolve to the daily note of that day even when another note holds the slug first', () => {
+    const squatter = note('note:squatter', 'Squatter', { slug: '2026-02-03' });
+    const daily = note('note:2026-02-03', 'Tue 3 Feb', { body: { folder: inbox.id, date: '2026-02-03' } });
+    expect(noteBySlug(stateOf([inbox, squatter, daily]), '2026-02-03')?.id).toBe(daily.id);
+  });
+
+  it.each([
+    ['titled like a day', { title: '2026-02-03' }],
+    ['given a day as its slug', { title: 'Plans', slug: '2026-02-03' }],
+  ])('are never taken by a note %s', (_name, args) => {
+    const { state } = execute(stateOf([inbox]), call('page.create', { id: 'note:n', type: 'note', ...args }));
+    expect(state.recs.get('note:n')?.slug).not.toMatch(/^\d{4}-\d{2}-\d{2}$/);
+    // The day's note, made afterwards, is what the day's address opens.
+    const withDaily = execute(state, call('note.daily', { date: '2026-02-03' })).state;
+    expect(noteBySlug(withDaily, '2026-02-03')?.id).toBe('note:2026-02-03');
+  });
+});
+

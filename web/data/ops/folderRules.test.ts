@@ -47,6 +47,8 @@ describe('folder rule checks', () => {
     ['a person into topics', pageMoveCheck(state, 'person', topics.id), 'Rovivi live in Rovivi.'],
     ['a person below its home', pageMoveCheck(state, 'person', orgs.id), undefined],
     ['a place without its home folder', pageMoveCheck(state, 'place', topics.id), 'Home folder missing.'],
+    ['a name over 200 characters', nameCheck(state, inbox.id, 'a'.repeat(201)), 'Name is too long'],
+    ['a name of 200 characters', nameCheck(state, inbox.id, 'a'.repeat(200)), undefined],
   ])('%s', (_name, result, expected) => {
     expect(result).toBe(expected);
   });
@@ -74,3 +76,22 @@ describe('childrenInCustomOrder', () => {
     expect(ids(childrenInCustomOrder(ordered, inbox.id))).toEqual(['note:older', 'folder:zed', 'folder:ideas', 'note:newer']);
   });
 });
+
+describe('folder walks over a damaged tree', () => {
+  // Two folders that name each other as parent, as a bad import could leave them.
+  const x = folder('folder:x', 'X', 'folder:y');
+  const y = folder('folder:y', 'Y', 'folder:x');
+  const loop = folder('folder:wx', 'WX', 'folder:wy', { tree: 'wiki' });
+  const back = folder('folder:wy', 'WY', 'folder:wx', { tree: 'wiki' });
+  const looped = stateOf([inbox, ideas, x, y, loop, back]);
+
+  it.each([
+    ['a folder into a folder of the loop', () => folderMoveCheck(looped, ideas.id, x.id), undefined],
+    ['a loop folder into its partner', () => folderMoveCheck(looped, x.id, y.id), "A folder can't move into itself."],
+    ['a topic into a wiki loop', () => pageMoveCheck(looped, 'topic', loop.id), undefined],
+    ['a person into a wiki loop', () => pageMoveCheck(looped, 'person', loop.id), 'Home folder missing.'],
+  ])('answer for %s instead of looping', (_name, check, expected) => {
+    expect(check()).toBe(expected);
+  });
+});
+

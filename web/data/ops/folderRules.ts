@@ -16,6 +16,9 @@ import { OpError } from './types';
 
 export type RuleResult = string | undefined;
 
+/** The longest folder title, in characters. */
+export const MAX_FOLDER_NAME = 200;
+
 function folderOf(state: WorkspaceState, id: string | null | undefined): FolderRec | undefined {
   const rec = id ? state.recs.get(id) : undefined;
   return rec?.type === 'folder' ? rec : undefined;
@@ -58,6 +61,7 @@ export function nameCheck(
   const key = normalise(name);
   if (!key) return "Name can't be empty.";
   if (key.includes('/')) return "Folder names can't contain /.";
+  if ([...name].length > MAX_FOLDER_NAME) return 'Name is too long';
   const inTree = folderOf(state, parent)?.tree ?? tree;
   for (const sibling of children(state, parent)) {
     if (sibling.type !== 'folder' || sibling.id === ownId) continue;

@@ -58,6 +58,7 @@ describe('folder.create', () => {
     ['a slash', { id: 'folder:x', tree: 'notes', title: 'a/b' }, 'invalid', "Folder names can't contain /."],
     ['a taken name', { id: 'folder:x', tree: 'notes', parent: ideas.id, title: 'drafts' }, 'duplicate-title', 'A folder called Drafts exists here.'],
     ['a name taken but for accents', { id: 'folder:x', tree: 'notes', title: 'Idéas' }, 'duplicate-title', 'A folder called Ideas exists here.'],
+    ['a name over 200 characters', { id: 'folder:x', tree: 'notes', title: 'é'.repeat(201) }, 'invalid', 'Name is too long'],
   ])('refuses %s', (_label, args, code, message) => {
     expect(refusal(world(), 'folder.create', args)).toMatchObject({ code, message });
   });
@@ -88,6 +89,7 @@ describe('folder.rename', () => {
     ['the vault', { id: inbox.id, title: 'X' }, 'locked', 'Captures land here.'],
     ['a bound folder', { id: bound.id, title: 'X' }, 'locked', 'Belongs to Cottage. Rename the place instead.'],
     ['a taken name', { id: drafts.id, title: 'OLD' }, 'duplicate-title', 'A folder called Old exists here.'],
+    ['a name over 200 characters', { id: drafts.id, title: 'x'.repeat(201) }, 'invalid', 'Name is too long'],
   ])('refuses %s', (_label, args, code, message) => {
     expect(refusal(world(), 'folder.rename', args)).toMatchObject({ code, message, field: 'title' });
   });
@@ -120,6 +122,15 @@ describe('folder.delete', () => {
     ['a bound folder', bound.id, 'Belongs to Cottage. Delete the place instead.'],
   ])('refuses %s', (_label, id, message) => {
     expect(refusal(world(), 'folder.delete', { id }).message).toBe(message);
+  });
+
+  it('moves archived notes and folders along with the rest', () => {
+    const shelved = note('note:shelved', 'Shelved', { body: { folder: ideas.id }, archived: SEEDED });
+    const attic = folder('attic', 'Attic', ideas.id, { archived: SEEDED });
+    const s = new Session(stateOf([...world(), shelved, attic]));
+    s.run('folder.delete', { id: ideas.id });
+    expect((rec(s, shelved.id) as ItemRec).body?.folder).toBe(inbox.id);
+    expect(rec(s, attic.id)).toMatchObject({ parent: inbox.id });
   });
 
   it('refuses a root folder whose notes would have nowhere to go', () => {

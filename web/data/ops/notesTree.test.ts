@@ -94,6 +94,17 @@ describe('kesto.tree.place', () => {
     expect(rec<FolderRec>(session.state, 'folder:work').kestoOrder).toBeUndefined();
   });
 
+  it.each([
+    ['to where it stands', { id: 'note:c', folder: 'folder:ideas', before: 'note:a' }],
+    ['after the sibling it already follows', { id: 'note:a', folder: 'folder:ideas', after: 'note:c' }],
+  ])('commits nothing when a note is placed %s', (_name, args) => {
+    const session = new Session(base, options);
+    const result = session.run('kesto.tree.place', args);
+    expect(result.changes).toEqual([]);
+    expect(result.undoable).toBe(false);
+    expect(session.state).toBe(base);
+  });
+
   it('re-orders a folder inside its own parent ("Already here." is accepted)', () => {
     const { state, result } = run('kesto.tree.place', { id: 'folder:work', folder: inbox.id, before: 'folder:ideas' });
     expect(rec<FolderRec>(state, inbox.id).kestoOrder).toEqual(['folder:work', 'folder:ideas']);

@@ -7,7 +7,7 @@ import type { FolderRec, Rec } from '../types';
 import {
   childrenInCustomOrder, folderMoveCheck, folderRuleError, memberFolder, pageMoveCheck,
 } from './folderRules';
-import { argId, defineOp, OpError, type ReadContext } from './types';
+import { argId, defineOp, NOTHING, OpError, type ReadContext } from './types';
 
 function isNote(rec: Rec): boolean {
   return rec.type === 'item' && isPageOrNote(rec);
@@ -19,6 +19,10 @@ function shownTitle(rec: Rec): string {
 
 function optionalId(value: unknown): string | undefined {
   return typeof value === 'string' ? value : undefined;
+}
+
+function sameOrder(ids: readonly string[], recs: readonly Rec[]): boolean {
+  return ids.length === recs.length && ids.every((id, i) => recs[i]!.id === id);
 }
 
 interface PlacePlan {
@@ -57,7 +61,10 @@ export const kestoTreePlace = defineOp<PlacePlan>({
     if (index < 0) throw new OpError('conflict', 'The destination changed. Try dragging again.');
     if (after !== undefined) index += 1;
     const order = [...siblings.slice(0, index), rec.id, ...siblings.slice(index)];
-    return { rec, destination, from: memberFolder(rec), order };
+    const from = memberFolder(rec);
+    // Dropping a row where it already stands would only add an empty undo entry and a save.
+    if (from === destination.id && sameOrder(order, childrenInCustomOrder(state, destination.id))) return NOTHING;
+    return { rec, destination, from, order };
   },
   exec(ctx, { rec, destination, from, order }) {
     if (from !== destination.id) {

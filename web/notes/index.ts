@@ -1,0 +1,59 @@
+// What the notes feature contributes to the shell: the Files and Recent
+// panels of the sidebar, the folder picker's data, and the notes section of
+// place and project pages. The main module calls `registerNotes` in its
+// fixed order; nothing registers on import.
+
+import { pickerData } from '../core/overlays/pickers/store';
+import type { UiRegistry } from '../core/registry/ui';
+import { services } from '../core/services';
+import { sidebarPanels } from '../core/workspace/Sidebar';
+import { appState } from '../data/state/app';
+import { createFolder, openDailyNote } from './tree/actions';
+import { moveTargets } from './tree/arrange';
+import { FilesPanel } from './tree/FilesPanel';
+import { RecentPanel } from './tree/RecentPanel';
+import { isTreeDragging } from './tree/treeDrag';
+import { boundFolderOf } from './tree/bound';
+import { NOTES_ROOT, rowTitle } from './tree/rows';
+
+export { openDailyNote } from './tree/actions';
+
+/** Commands the notes feature offers to the command search. */
+export const notesCommands: readonly { id: string; label: string; run: () => void }[] = [
+  { id: 'note.daily', label: "Today's note", run: () => void openDailyNote() },
+];
+
+export function registerNotes(ui: UiRegistry): void {
+  const otherDrags = services.dragging;
+  services.dragging = () => isTreeDragging() || otherDrags();
+  sidebarPanels.set('files', FilesPanel);
+  sidebarPanels.set('recent', RecentPanel);
+  for (const type of ['place', 'project']) {
+    ui.section(type, {
+      key: 'notes',
+      order: 4,
+      label: 'Notes',
+      load: () => import('./tree/NotesSection'),
+      when: (record: { id: string }) => boundFolderOf(appState.state.peek(), record.id) !== undefined,
+    });
+  }
+  const previous = pickerData.current;
+  pickerData.current = {
+    ...previous,
+    folders(ids) {
+      const s = appState.state.peek();
+      const first = ids.length === 1 ? s.recs.get(ids[0]!) : undefined;
+      const current = first ? (first.type === 'folder' ? first.parent : first.type === 'item' ? first.body?.folder : undefined) : undefined;
+      return { tree: 'notes', ...(current ? { current } : {}), rows: moveTargets(s, ids) };
+    },
+    async createFolder(title, parent) {
+      const outcome = await createFolder(parent ?? NOTES_ROOT, title);
+      if (!outcome.ok) throw new Error(outcome.message);
+      return outcome.result.changes.find((c) => c.kind === 'rec' && c.before === null && c.after?.type === 'folder')?.id;
+    },
+    title(id) {
+      const rec = appState.state.peek().recs.get(id);
+      return rec ? rowTitle(rec) : previous.title(id);
+    },
+  };
+}
