@@ -37,7 +37,7 @@ describe('the day label of a row', () => {
     ['2026-03-13', undefined, 'Fri'],
     ['2026-03-20', '17:00', 'Fri 20. 3. 17:00'],
   ])('%s %s reads %s', (day, time, label) => {
-    const start = time ? { time: { source: 'zumo', start: `${day}T${time}:00`, end: `${day}T23:00:00`, allDay: false } } : {};
+    const start = time ? { time: { source: 'zumo' as const, start: `${day}T${time}:00`, end: `${day}T23:00:00`, allDay: false } } : {};
     const rec = todo('todo:a', 'A', { task: { status: 'todo', done: null, ...(time ? {} : { day }) }, ...start });
     expect(rowDayLabel(todoView(rec)!, TODAY)).toBe(label);
   });

@@ -1,7 +1,7 @@
 // What the todo views derive from the workspace: effective dates, overdue,
 // the Today list and the sidebar badge, contexts and their colours.
 
-import { addDays, compareText, dayAndTime } from '../data/clock';
+import { addDays, compareText, dayAndTime, weekdayDate } from '../data/clock';
 import { memo } from '../data/memo';
 import { shortName } from '../data/model/naming';
 import { colorOfProject } from '../data/model/slugs';
@@ -54,6 +54,52 @@ export function todayGroups(state: WorkspaceState, today: Day): TodoGroup[] {
   if (overdue.length > 0) groups.push({ key: 'overdue', label: 'Overdue', todos: overdue, warning: true });
   if (due.length > 0) groups.push({ key: `day:${today}`, label: 'Today', todos: due });
   return groups;
+}
+
+export type FixedView = 'all' | 'today' | 'upcoming' | 'anytime' | 'done';
+
+/** The members of a fixed view. */
+export function viewTodos(state: WorkspaceState, view: FixedView, today: Day): readonly TodoView[] {
+  if (view === 'today') return todayTodos(state, today);
+  return memo(state, `todos.view:${view}:${today}`, () =>
+    todoViews(state).filter((t) => {
+      if (t.archived) return false;
+      if (view === 'done') return !!t.done;
+      if (t.done) return false;
+      if (view === 'upcoming') return (effectiveDate(t) ?? '') > today;
+      if (view === 'anytime') return !t.day && !t.deadline;
+      return true;
+    }),
+  );
+}
+
+/** Groups by effective date: Overdue, each day up to two weeks ahead, then months, then "No date". */
+export function dayGroups(todos: readonly TodoView[], today: Day): TodoGroup[] {
+  const horizon = addDays(today, 14);
+  const groups = new Map<string, TodoGroup>();
+  const put = (key: string, label: string, todo: TodoView, warning = false) => {
+    let group = groups.get(key);
+    if (!group) groups.set(key, (group = { key, label, todos: [], ...(warning ? { warning } : {}) }));
+    group.todos.push(todo);
+  };
+  for (const todo of todos) {
+    const date = effectiveDate(todo);
+    if (!date) put('~nodate', 'No date', todo);
+    else if (date < today) put('0overdue', 'Overdue', todo, true);
+    else if (date <= horizon) put(`1${date}`, date === today ? 'Today' : date === addDays(today, 1) ? 'Tomorrow' : weekdayDate(date, today), todo);
+    else put(`2${date.slice(0, 7)}`, monthName(date, today), todo);
+  }
+  const byDate = (a: TodoView, b: TodoView) => (effectiveDate(a)! < effectiveDate(b)! ? -1 : effectiveDate(a)! > effectiveDate(b)! ? 1 : byDayOrder(a, b));
+  return [...groups.values()]
+    .sort((a, b) => (a.key < b.key ? -1 : 1))
+    .map((g) => ({ ...g, todos: g.key === '~nodate' ? [...g.todos].sort(byDayOrder) : [...g.todos].sort(byDate) }));
+}
+
+const MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'];
+
+function monthName(day: Day, today: Day): string {
+  const name = MONTHS[Number(day.slice(5, 7)) - 1] ?? '';
+  return day.slice(0, 4) === today.slice(0, 4) ? name : `${name} ${day.slice(0, 4)}`;
 }
 
 /** The day label of a row: "Today 09:00", "Tomorrow", "Fri", "Tue 3. 2."; empty without a day. */
