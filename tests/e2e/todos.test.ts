@@ -3,7 +3,7 @@
 // days and reminder moments must follow the workspace's zone, not the device's.
 
 import { mkdirSync } from 'node:fs';
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { serveDist, type Served } from './support/static-server';
 import { changeAndWaitForSave } from './support/vault';
@@ -51,6 +51,10 @@ beforeEach(async () => {
   page = await context.newPage();
   page.on('dialog', (dialog) => void dialog.dismiss());
   await openTodos('#/todos');
+});
+
+afterEach(async (ctx) => {
+  if (SHOTS && ctx.task.result?.state === 'fail') await shot(`failed-${ctx.task.name.slice(0, 40).replace(/\W+/g, '-')}`);
 });
 
 async function openTodos(hash: string): Promise<void> {
@@ -148,7 +152,7 @@ describe('reminders', () => {
     await add('Call Alex fri 17:00 remind 1h');
     await row('Call Alex').waitFor();
     // Friday 15:59 in Ljubljana: nothing yet.
-    await page.clock.fastForward(new Date('2026-03-13T14:59:00Z').getTime() - Date.now());
+    await page.clock.fastForward(new Date('2026-03-13T14:59:00Z').getTime() - (await page.evaluate(() => Date.now())));
     await page.clock.runFor(2000);
     expect(await notes()).toEqual([]);
     await page.clock.fastForward(60_000);
@@ -171,7 +175,8 @@ describe('reminders', () => {
     await banner.getByRole('button', { name: 'Done' }).click();
     await expect.poll(() => banner.count()).toBe(0);
     await expect.poll(() => row('Call Alex').count()).toBe(0);
-    await openTodos('#/todos/done');
+    await page.getByRole('navigation', { name: 'Todos views' }).getByRole('link', { name: 'Done' }).click();
     await row('Call Alex').waitFor();
+    expect(await row('Call Alex').getByRole('checkbox').getAttribute('aria-checked')).toBe('true');
   });
 });

@@ -11,6 +11,7 @@ import { workspace } from '../data/pipeline';
 import { appState } from '../data/state/app';
 import type { ItemRec, TodoView } from '../data/types';
 import { DetailStrip } from './DetailStrip';
+import { editDraft, openRow } from './openRow';
 import { contextOf, isOverdue, rowDayLabel, STATUS_LABEL, statusOf } from './model';
 import { openSnoozeMenu, openTodoMenu } from './rowMenu';
 import { SwipeTracker, SWALLOW_MS } from './swipe';
@@ -34,10 +35,12 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
   const today = appState.today.value;
   const item = state.recs.get(todo.id) as ItemRec | undefined;
   const [ticking, setTicking] = useState(false);
-  const [expanded, setExpanded] = useState(open);
-  const [text, setText] = useState(todo.text);
   const notesNow = state.bodies.get(todo.id) ?? '';
-  const [notes, setNotes] = useState(notesNow);
+  const draft = openRow.value?.id === todo.id ? openRow.value : undefined;
+  const expanded = draft !== undefined;
+  const text = draft?.text ?? todo.text;
+  const notes = draft?.notes ?? notesNow;
+  const expand = () => (openRow.value = { id: todo.id, text: todo.text, notes: notesNow });
   const [offset, setOffset] = useState(0);
   const row = useRef<HTMLLIElement>(null);
   const input = useRef<HTMLInputElement>(null);
@@ -51,16 +54,19 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
   const status = statusOf(todo);
 
   const collapse = async () => {
-    setExpanded(false);
-    await Promise.all([saveText(todo, text), notes !== notesNow ? saveNotes(todo, notes) : true]);
-    if (!text.trim()) setText(todo.text);
+    const last = openRow.peek();
+    if (last?.id !== todo.id) return;
+    openRow.value = undefined;
+    await Promise.all([saveText(todo, last.text), last.notes !== notesNow ? saveNotes(todo, last.notes) : true]);
     onCollapse?.();
   };
 
   useEffect(() => {
+    if (open && !openRow.peek()) expand();
+  }, [open]);
+
+  useEffect(() => {
     if (!expanded) return;
-    setText(todo.text);
-    setNotes(notesNow);
     input.current?.focus();
     // The expanded row holds the "lifted" layer, so Escape reaches it first.
     const release = registerLayer(() => void collapse(), RANK.lifted);
@@ -92,10 +98,10 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
       return;
     }
     if ((event.target as HTMLElement).closest(INTERACTIVE) || expanded) return;
-    setExpanded(true);
+    expand();
   };
 
-  const edit = () => setExpanded(true);
+  const edit = expand;
   const onKeyDown = (event: KeyboardEvent) => {
     if (!expanded) return;
     if (event.key === 'Escape' || (event.key === 'Enter' && (event.target === input.current || event.ctrlKey || event.metaKey))) {
@@ -180,8 +186,8 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
       <div class="todo-main">
         {expanded ? (
           <div class="todo-edit">
-            <input ref={input} class="todo-text-input" aria-label="Todo" value={text} onInput={(e) => setText((e.currentTarget as HTMLInputElement).value)} />
-            <textarea class="todo-notes-input" rows={1} aria-label="Notes" placeholder="Notes" value={notes} onInput={(e) => setNotes((e.currentTarget as HTMLTextAreaElement).value)} />
+            <input ref={input} class="todo-text-input" aria-label="Todo" value={text} onInput={(e) => editDraft({ text: (e.currentTarget as HTMLInputElement).value })} />
+            <textarea class="todo-notes-input" rows={1} aria-label="Notes" placeholder="Notes" value={notes} onInput={(e) => editDraft({ notes: (e.currentTarget as HTMLTextAreaElement).value })} />
             <DetailStrip todo={todo} />
           </div>
         ) : (

@@ -1,6 +1,7 @@
 /** The reminder banners: title, meta, Done (Alt+D), Snooze… (Alt+H), Open and Dismiss. */
 import { useRef } from 'preact/hooks';
 import { openMenu } from '../../core/overlays/menu';
+import { Icon } from '../../core/ui/Icon';
 import { router } from '../../core/router';
 import { appState } from '../../data/state/app';
 import { routeOfAnnouncement } from './announce';
@@ -41,7 +42,9 @@ function BannerView({ banner }: { banner: ReminderBanner }) {
       onFocusIn={() => pauseBanner(banner.tag)}
       onFocusOut={() => resumeBanner(banner.tag)}
     >
-      <span class="reminder-banner-bell" aria-hidden="true">🔔</span>
+      <span class="reminder-banner-bell" aria-hidden="true">
+        <Icon name="bell" size={16} />
+      </span>
       <div class="reminder-banner-text">
         <strong class="reminder-banner-title">{banner.title}</strong>
         <span class={banner.late ? 'reminder-banner-meta late' : 'reminder-banner-meta'}>{banner.meta}</span>

@@ -2,8 +2,8 @@
 import { useRef } from 'preact/hooks';
 import { openMenu } from '../../core/overlays/menu';
 import { openSheet } from '../../core/overlays/sheets';
-import { dayAndTime } from '../../data/clock';
-import { clock } from '../../data/clock';
+import { Icon } from '../../core/ui/Icon';
+import { clock, dayAndTime } from '../../data/clock';
 import { effectiveMoment } from '../../data/ops/reminderRules';
 import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
@@ -46,7 +46,7 @@ export default function RemindersSection({ record }: { record: string | Rec }) {
           const done = once(() => dispatch('reminder.handle', { id: rec.id, key: entry.key, at: clock.iso() }));
           return (
             <li key={entry.key} data-state={fired ? 'fired' : 'upcoming'}>
-              <span aria-hidden="true">🔔</span> <span>{entry.label || 'Reminder'}</span> <span>{time}</span>
+              <Icon name="bell" size={14} /> <span>{entry.label || 'Reminder'}</span> <span>{time}</span>
               <button type="button" class="button" onClick={done}>
                 Done
               </button>
@@ -63,7 +63,7 @@ export default function RemindersSection({ record }: { record: string | Rec }) {
                   ], { label: 'Reminder' })
                 }
               >
-                ⋯
+                <Icon name="more" size={14} />
               </button>
             </li>
           );
