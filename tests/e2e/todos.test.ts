@@ -118,15 +118,16 @@ describe('editing', () => {
     await add('Buy milk');
     await row('Buy milk').locator('.todo-text').click();
     await page.getByRole('textbox', { name: 'Todo', exact: true }).fill('Buy oat milk');
-    await page.getByRole('button', { name: 'Tomorrow' }).click();
-    await expect.poll(() => row('Buy oat milk').locator('.todo-day').textContent().catch(() => '')).toBe('Tomorrow');
+    const strip = page.getByRole('group', { name: 'Details' });
+    await strip.getByRole('button', { name: 'Tomorrow' }).first().click();
+    await expect.poll(() => strip.getByRole('button', { name: 'Tomorrow' }).first().getAttribute('aria-pressed')).toBe('true');
     await shot('row-expanded');
     await page.getByRole('textbox', { name: 'Todo', exact: true }).press('Enter');
-    await expect.poll(() => row('Buy oat milk').locator('.todo-text').textContent().catch(() => '')).toBe('Buy oat milk');
+    await expect.poll(() => row('Buy oat milk').locator('.todo-day').textContent().catch(() => '')).toBe('Tomorrow');
 
     await row('Buy oat milk').locator('.todo-text').click();
-    await row('Buy oat milk').getByRole('button', { name: 'Open' }).click();
-    const sheet = page.getByRole('dialog', { name: 'Buy oat milk' });
+    await page.locator('.todo-row.expanded').getByRole('button', { name: 'Open' }).click();
+    const sheet = page.getByRole('dialog').filter({ has: page.getByRole('textbox', { name: 'Title' }) });
     await sheet.waitFor();
     await sheet.getByRole('button', { name: 'When…' }).first().click();
     const when = page.getByRole('dialog', { name: 'When: Buy oat milk' });
