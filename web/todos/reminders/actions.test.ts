@@ -19,6 +19,6 @@ describe("a reminder banner's Done", () => {
       session.run(call.op, call.args);
     }
     expect(todoView(session.state.recs.get('todo:a'))?.done).toBe('2026-03-10T09:30:00');
-    expect(session.state.recs.get('person:alex')?.reminders?.[0]?.handled).toBe('2026-03-10T09:30:00');
+    expect((session.state.recs.get('person:alex')?.reminders as { handled?: string }[] | undefined)?.[0]?.handled).toBe('2026-03-10T09:30:00');
   });
 });

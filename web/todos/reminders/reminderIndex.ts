@@ -1,7 +1,7 @@
 // Every reminder entry of the workspace, kept up to date record by record: a
 // changed state costs the records that changed, a pass costs the due ones.
 
-import { recordsWithReminders } from '../../data/model/workspace';
+import { hasFacet } from '../../data/records/item';
 import { effectiveMoment, isActive, moment } from '../../data/ops/reminderRules';
 import type { DateTime, Rec, Reminder, WorkspaceState } from '../../data/types';
 
@@ -44,10 +44,18 @@ export class ReminderIndex {
     if (state === this.state) return { changed, gone };
     this.state = state;
     const seen = new Set<string>();
-    for (const rec of recordsWithReminders(state)) {
-      seen.add(rec.id);
-      if (this.recs.get(rec.id) === rec) continue;
+    // Records are replaced, never edited: an unchanged record is the same object, and costs one look-up.
+    for (const rec of state.recs.values()) {
       const before = this.recs.get(rec.id);
+      if (before === rec) {
+        seen.add(rec.id);
+        continue;
+      }
+      if (!hasFacet(rec, 'reminders')) {
+        if (before) this.forget(rec.id, before, gone);
+        continue;
+      }
+      seen.add(rec.id);
       this.recs.set(rec.id, rec);
       const keys = new Set<string>();
       for (const entry of entriesOf(rec)) {
@@ -65,12 +73,15 @@ export class ReminderIndex {
         if (!keys.has(tag)) gone.push(this.drop(tag));
       }
     }
-    for (const [id, rec] of this.recs) {
-      if (seen.has(id)) continue;
-      this.recs.delete(id);
-      for (const entry of entriesOf(rec)) gone.push(this.drop(tagOf(id, entry.key)));
+    if (seen.size !== this.recs.size) {
+      for (const [id, rec] of this.recs) if (!seen.has(id)) this.forget(id, rec, gone);
     }
     return { changed, gone };
+  }
+
+  private forget(id: string, rec: Rec, gone: string[]): void {
+    this.recs.delete(id);
+    for (const entry of entriesOf(rec)) gone.push(this.drop(tagOf(id, entry.key)));
   }
 
   private drop(tag: string): string {
