@@ -146,7 +146,7 @@ function Popover({ request, todo }: { request: WhenRequest; todo: TodoView }) {
               <button type="button" class="icon-button" aria-label="Previous month" onClick={() => setShown(addMonths(shown, -1))}>
                 <Icon name="chevronLeft" />
               </button>
-              <span>{monthLabel(shown)} {shown.slice(0, 4)}</span>
+              <span>{monthLabel(shown)}</span>
               <button type="button" class="icon-button" aria-label="Next month" onClick={() => setShown(addMonths(shown, 1))}>
                 <Icon name="chevronRight" />
               </button>
