@@ -20,19 +20,6 @@ export interface Step {
   quiet?: boolean;
 }
 
-/** The when-value a todo has now. */
-export function whenOf(todo: TodoView): WhenValue {
-  const out: WhenValue = {};
-  if (todo.day) out.day = todo.day;
-  if (todo.day && todo.time) {
-    out.time = todo.time;
-    out.duration = todo.duration ?? 30;
-  }
-  if (todo.reminder) out.reminder = todo.reminder;
-  if (todo.repeat) out.repeat = todo.repeat;
-  return out;
-}
-
 /** Keeps only what a when-value may hold: a time only with a day, a duration only with a time. */
 export function cleanWhen(value: WhenValue): WhenValue {
   const out: WhenValue = {};
@@ -44,6 +31,11 @@ export function cleanWhen(value: WhenValue): WhenValue {
   if (value.reminder) out.reminder = value.reminder;
   if (value.repeat) out.repeat = value.repeat;
   return out;
+}
+
+/** The when-value a todo has now. */
+export function whenOf(todo: TodoView): WhenValue {
+  return cleanWhen({ day: todo.day, time: todo.time, duration: todo.duration, reminder: todo.reminder, repeat: todo.repeat });
 }
 
 /** Both absent, both absolute at the same minute, or both relative with the same offset. */
