@@ -3,6 +3,7 @@ import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
+import { registerTodos, startTodos, todoSections } from '../todos';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
@@ -16,13 +17,17 @@ import { paneMenuExtras } from './workspace/tabMenus';
 // Registration happens once, in this fixed order, before any view is shown.
 features.define(kernelFeature);
 registerEdition(features, ui, {
-  units: [{ id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) }],
-  sectionView: () => () => import('./registry/PendingSection'),
+  units: [
+    { id: 'todos', register: registerTodos },
+    { id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) },
+  ],
+  sectionView: (key) => todoSections[key] ?? (() => import('./registry/PendingSection')),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 
 connectData();
 watchDownloads();
+startTodos();
 // The current page's own actions join the pane menu.
 paneMenuExtras.push(() =>
   [...pageActions.peek().values()].flat().filter((a) => a.kind === 'menu').map((a) => ({ id: a.id, label: a.label, icon: a.icon, run: a.run })),

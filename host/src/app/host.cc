@@ -183,7 +183,8 @@ int run(const Options& options, const AssetTable& assets) {
   }
 
   shell::Extension local_only{chrome_script(config::kProductName),
-                              [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); }};
+                              [](std::string_view url) { return navigation_allowed(url, shell::kAppOrigins); },
+                              [](std::string_view url) { return is_local_page(url, shell::kAppOrigins); }};
   shell::AppOptions app_options{std::string(config::kIdentifier), std::string(config::kProductName),
                                 std::string(config::kVersion), *data_dir, options.automation,
                                 embedded::app_icon_pngs()};

@@ -90,6 +90,8 @@ class Window {
 struct Extension {
   std::string init_script;
   std::function<bool(std::string_view url)> allow_navigation;
+  /// Whether the page at `url` may show desktop notifications (the app's own pages only).
+  std::function<bool(std::string_view url)> allow_notifications;
 };
 
 /// What the host logic answers for the shell.

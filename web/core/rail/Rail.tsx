@@ -14,6 +14,7 @@ import {
 } from '../workspace/store';
 import { areaOf, DEFAULT_RAIL, moveTo, moveWithin, otherArea, readRailOrder, type Area, type RailId, type RailOrder } from './order';
 import { railDrag, startRailDrag } from './railDrag';
+import { TodosRailEntry } from '../../todos/RailEntry';
 
 export interface RailTool {
   id: RailId;
@@ -188,6 +189,7 @@ export function Rail({ vault }: { vault: VaultSession | undefined }) {
       >
         <Icon name="sidebar" />
       </button>
+      <TodosRailEntry />
       <AreaGroup area="top" label="Top rail tools" tools={tools} order={order} />
       <span class="rail-spacer" />
       <AreaGroup area="bottom" label="Bottom rail tools" tools={tools} order={order} />

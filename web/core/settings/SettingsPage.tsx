@@ -4,6 +4,7 @@ import type { VaultSession } from '../../vault';
 import { pageTheme } from '../theme';
 import { Icon } from '../ui/Icon';
 import { dragRegionDown } from '../workspace/desktop';
+import { ReminderSettings } from '../../todos/reminders/ReminderSettings';
 
 export interface SettingsProps {
   vault: VaultSession | undefined;
@@ -184,6 +185,7 @@ export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProp
           </div>
         </section>
         <Privacy vault={vault} />
+        <ReminderSettings />
         <Backups onexport={onexport} onimport={onimport} busy={busy} />
       </div>
     </main>

@@ -215,6 +215,8 @@ export const todoAdd = defineOp<AddPlan>({
 
     if (time && !day) day = ctx.today;
     if (time && !duration) duration = 30;
+    // A reminder before the start counts from the todo's day: without one it could never come due.
+    if (reminder && 'offset' in reminder && !day) throw new OpError('invalid', 'Needs a day', 'reminder');
     if (project && !context) context = project;
     if (isObject(args.fields) && args.fields.project != null && context && typeOfId(context) === 'project' &&
         context !== project) {

@@ -164,6 +164,8 @@ class GtkShellWindow final : public Window {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  static gboolean on_permission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
+  static gboolean on_show_notification(WebKitWebView*, WebKitNotification* notification, gpointer self);
 
   struct Press {
     guint button;
@@ -282,6 +284,8 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission), this);
+  g_signal_connect(view_, "show-notification", G_CALLBACK(on_show_notification), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -471,6 +475,33 @@ gboolean GtkShellWindow::on_policy(WebKitWebView*, WebKitPolicyDecision* decisio
     webkit_policy_decision_ignore(decision);
   }
   return TRUE;
+}
+
+gboolean GtkShellWindow::on_permission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  // Only notifications, and only for the app's own pages; every other request is refused.
+  const gchar* uri = webkit_web_view_get_uri(view);
+  const auto& allowed = window->app_.extension().allow_notifications;
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) && allowed && allowed(uri ? uri : "")) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
+namespace {
+void present_on_click(WebKitNotification*, gpointer window) { gtk_window_present(GTK_WINDOW(window)); }
+}  // namespace
+
+gboolean GtkShellWindow::on_show_notification(WebKitWebView*, WebKitNotification* notification, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  // A click raises the window; the page's own click handler then opens the record.
+  g_signal_connect_object(notification, "clicked", G_CALLBACK(present_on_click), window->window_, G_CONNECT_DEFAULT);
+  const gchar* title = webkit_notification_get_title(notification);
+  g_printerr("notification shown: %s\n", title ? title : "");
+  // WebKit's own handler hands it to the desktop's notification service.
+  return FALSE;
 }
 
 // --- application --------------------------------------------------------------------------
