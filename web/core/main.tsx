@@ -10,6 +10,7 @@ import { services } from './services';
 import { connectData, Shell } from './Shell';
 import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
+import { installPalette } from './palette';
 import { paneMenuExtras } from './workspace/tabMenus';
 
 // Registration happens once, in this fixed order, before any view is shown.
@@ -21,6 +22,7 @@ registerEdition(features, ui, {
 });
 
 connectData();
+installPalette();
 watchDownloads();
 // The current page's own actions join the pane menu.
 paneMenuExtras.push(() =>
