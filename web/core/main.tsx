@@ -21,6 +21,9 @@ registerEdition(features, ui, {
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 
+// Persons, organizations, projects and places open on their own page.
+ui.page('record', () => import('./recordPage/RecordPage'));
+
 connectData();
 installPalette();
 watchDownloads();
