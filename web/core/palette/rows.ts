@@ -144,8 +144,9 @@ export function paletteRows(input: RowInput): PaletteRow[] {
   const query = readCreation(raw, newNote?.label ?? 'New contact');
   const people = query.startsWith('@');
   const order = recordOrder(input.today, input.usage);
+  // Only notes are listed, so only notes are searched: other kinds must not use up the limit.
   const perType = new Map<string, number>();
-  const found = searchRecords(input.state, query, { today: input.today, limit: 200, frecency: input.usage })
+  const found = searchRecords(input.state, query, { today: input.today, limit: 200, frecency: input.usage, types: ['note'] })
     .filter((r) => r.type === 'note' && !r.archived)
     .filter((r) => {
       const count = perType.get(r.type) ?? 0;
