@@ -37,6 +37,13 @@ const input = () => dialog().getByRole('combobox', { name: 'Search contacts and 
 const options = () => dialog().getByRole('option');
 const labels = () => dialog().locator('.palette-label').allTextContents();
 
+/** Switches the app's own colour theme with its rail button. */
+async function useTheme(scheme: 'light' | 'dark'): Promise<void> {
+  const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
+  if ((await theme()) !== scheme) await page.getByRole('button', { name: 'Switch colour theme' }).click();
+  await expect.poll(theme).toBe(scheme);
+}
+
 async function openPalette(): Promise<void> {
   await page.keyboard.press('Control+k');
   await input().waitFor();
@@ -150,8 +157,8 @@ describe('the search palette', () => {
     await createThroughPalette('Ana Novak', 'ana-novak');
     await page.setViewportSize({ width, height });
     for (const scheme of ['light', 'dark'] as const) {
-      await page.emulateMedia({ colorScheme: scheme });
       await openApp(page, served.url);
+      await useTheme(scheme);
       await openPalette();
       await typeQuery('an');
       await options().first().waitFor();

@@ -38,6 +38,13 @@ const title = () => recordPage().locator('.record-title');
 const meta = () => recordPage().locator('.record-meta');
 const row = (key: string) => recordPage().locator(`.property-row[data-field="${key}"]`);
 
+/** Switches the app's own colour theme with its rail button. */
+async function useTheme(scheme: 'light' | 'dark'): Promise<void> {
+  const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
+  if ((await theme()) !== scheme) await page.getByRole('button', { name: 'Switch colour theme' }).click();
+  await expect.poll(theme).toBe(scheme);
+}
+
 async function openRoute(hash: string): Promise<void> {
   await page.goto(`${served.url}${hash}`);
   await recordPage().waitFor();
@@ -146,8 +153,8 @@ describe('record pages', () => {
     await page.setViewportSize({ width, height });
     for (const [kind, hash] of [['person', '#/rovivi/me'], ['org', '#/rovivi/acme']] as const) {
       for (const scheme of ['light', 'dark'] as const) {
-        await page.emulateMedia({ colorScheme: scheme });
         await openRoute(hash);
+        await useTheme(scheme);
         await page.screenshot({ path: `/tmp/shots-palette/record-${kind}-${name}-${scheme}.png`, fullPage: true });
       }
     }
