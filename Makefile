@@ -35,6 +35,7 @@ test: typecheck test-unit test-host test-e2e
 bench: deps bench-host
 	npm run --silent bench
 	npx tsx bench/contacts-search.ts
+	npx tsx bench/palette.ts
 	npx tsx bench/commit.ts
 	npx tsx bench/todos.ts
 	@scripts/host/with-display.sh npx tsx bench/app.ts

@@ -337,7 +337,7 @@ describe('the workspace shell', () => {
     const before = await topTools();
     await page.locator('[data-rail-tool="files"]').focus();
     await page.keyboard.press('Alt+Shift+ArrowUp');
-    await poll(topTools).toEqual(['new-tab', 'recent', 'files', 'bookmarks']);
+    await poll(topTools).toEqual(['new-tab', 'search', 'recent', 'files', 'bookmarks']);
     await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('files');
     await poll(() => page.getByText('Contact folders moved to the top area').count()).toBe(1);
     // Drag the theme tool to the top of the top area.
@@ -349,13 +349,13 @@ describe('the workspace shell', () => {
       await page.mouse.move(theme.x + theme.width / 2, theme.y - 40, { steps: 4 });
       await page.mouse.move(first.x + first.width / 2, first.y + 4, { steps: 8 });
       await page.mouse.up();
-      await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
+      await poll(topTools).toEqual(['theme', 'new-tab', 'search', 'recent', 'files', 'bookmarks']);
     });
     await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
-    await poll(topTools).toEqual(['theme', 'new-tab', 'recent', 'files', 'bookmarks']);
-    expect(before).toEqual(['new-tab', 'recent', 'bookmarks', 'files']);
+    await poll(topTools).toEqual(['theme', 'new-tab', 'search', 'recent', 'files', 'bookmarks']);
+    expect(before).toEqual(['new-tab', 'search', 'recent', 'bookmarks', 'files']);
   });
 
   test('a pinned tab is all that remains after a reload, and it cannot be closed while pinned', async () => {

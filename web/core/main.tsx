@@ -12,6 +12,7 @@ import { services } from './services';
 import { connectData, Shell } from './Shell';
 import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
+import { installPalette } from './palette';
 import { paneMenuExtras } from './workspace/tabMenus';
 
 // Registration happens once, in this fixed order, before any view is shown.
@@ -25,7 +26,11 @@ registerEdition(features, ui, {
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 
+// Persons, organizations, projects and places open on their own page.
+ui.page('record', () => import('./recordPage/RecordPage'));
+
 connectData();
+installPalette();
 watchDownloads();
 startTodos();
 // The current page's own actions join the pane menu.

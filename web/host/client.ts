@@ -82,3 +82,19 @@ export function errorText(error: unknown, fallback: string): string {
   if (error instanceof Error && error.message) return error.message;
   return fallback;
 }
+
+/**
+ * Opens a web address in the desktop's browser: the host hands every new browsing context to it, so the
+ * app's own view never navigates away. Anything but http and https is refused (false).
+ */
+export function openExternal(address: string, open: (url: string, target: string, features: string) => unknown = (u, t, f) => globalThis.open(u, t, f)): boolean {
+  let url: URL;
+  try {
+    url = new URL(address.trim());
+  } catch {
+    return false;
+  }
+  if ((url.protocol !== 'http:' && url.protocol !== 'https:') || url.host === '') return false;
+  open(url.href, '_blank', 'noopener,noreferrer');
+  return true;
+}

@@ -8,6 +8,7 @@ import { redo, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import { bindKey, startKeys } from '../keys/dispatcher';
 import { HelpDialog } from '../keys/HelpDialog';
+import { closePalette, PaletteLayer, paletteOpen } from '../palette';
 import { closeTop } from '../overlays/layers';
 import { FloatingLayers, SheetLayer } from '../overlays/OverlayHosts';
 import { router } from '../router';
@@ -173,8 +174,8 @@ function start(inert: ReadonlySignal<boolean>): () => void {
       actions,
       inert: () => inert.peek(),
       helpOpen: () => helpOpen.peek(),
-      paletteOpen: () => false,
-      closePalette: () => undefined,
+      paletteOpen,
+      closePalette,
       openHelp: () => {
         dispatchEvent(new CustomEvent('kesto-close-format-guide'));
         helpOpen.value = true;
@@ -294,6 +295,7 @@ export function Workspace({ vault, settings, inert = NEVER_INERT }: WorkspacePro
       <SheetLayer />
       <FloatingLayers />
       {helpOpen.value && <HelpDialog onClose={() => (helpOpen.value = false)} />}
+      <PaletteLayer />
       <TooltipLayer />
       <TabDragLayer />
       <div class="visually-hidden" role="status" aria-live="polite">

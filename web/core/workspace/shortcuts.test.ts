@@ -96,3 +96,41 @@ describe('stored workspace preferences', () => {
     expect(readSizes('tree')).toEqual({});
   });
 });
+
+describe('Ctrl/⌘+Z undoes the text or the last operation, never both', () => {
+  function shadowField(): HTMLElement {
+    const host = document.createElement('div');
+    host.id = 'shadow-host';
+    document.body.append(host);
+    const root = host.attachShadow({ mode: 'open' });
+    const inner = document.createElement('textarea');
+    root.append(inner);
+    inner.focus();
+    return inner;
+  }
+  it.each([
+    ['a text input', () => document.getElementById('field')!, false],
+    ['a text area inside a shadow root', shadowField, false],
+    ['an editable region', () => Object.assign(document.body.appendChild(document.createElement('div')), { contentEditable: 'true', tabIndex: -1 }), false],
+    ['a button', () => document.getElementById('in-pane')!, true],
+    ['the page itself', () => document.body, true],
+  ])('from %s', (_name, focus, undoes) => {
+    const element = focus();
+    element.focus();
+    const event = press('z', { ctrlKey: true }, 'KeyZ');
+    element.dispatchEvent(event);
+    handleShortcut(event, ctx);
+    expect(ran).toEqual(undoes ? ['undo'] : []);
+    // The field's own undo is the browser's default action: it must stay when the operation undo does not run.
+    expect(event.defaultPrevented).toBe(undoes);
+  });
+
+  it('a key sent to a text field counts as typed there even when focus already moved', () => {
+    const field = document.getElementById('field')!;
+    document.getElementById('in-pane')!.focus();
+    const event = press('z', { ctrlKey: true }, 'KeyZ');
+    field.dispatchEvent(event);
+    handleShortcut(event, ctx);
+    expect(ran).toEqual([]);
+  });
+});

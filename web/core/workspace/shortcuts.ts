@@ -35,7 +35,10 @@ export function handleShortcut(event: KeyboardEvent, ctx: ShortcutContext): void
   const shortcut = shortcutFor(normaliseKey(event));
   if (!shortcut) return;
   const active = document.activeElement;
-  const inText = isTextField(active);
+  // The key counts as typed in a text field when it was sent to one, even if focus has moved since:
+  // the field's own undo and the operation undo must never both run.
+  const target = event.target instanceof Element ? event.target : null;
+  const inText = isTextField(active) || isTextField(target);
   if ((shortcut.id === 'undo' || shortcut.id === 'redo') && inText) return;
   if (shortcut.id === 'rename') {
     const inPane = active?.closest('[data-tab-pane]');
