@@ -121,6 +121,24 @@ async function openSettings(session: HostSession): Promise<void> {
   await waitFor(() => seen(session, '#settings-protection'), Boolean, 'the settings page');
 }
 
+/** Types a new contact through the new-contact panel and waits until the vault has stored it. */
+async function typeContact(session: HostSession): Promise<void> {
+  await session.execute('dispatchEvent(new CustomEvent("brem-new-contact", { detail: {} }))');
+  await waitFor(() => seen(session, '#new-contact-name'), Boolean, 'the new-contact panel');
+  await session.type(await session.find('#new-contact-name'), NAME);
+  await session.type(await session.find('#new-contact-notes'), NOTES);
+  const before = (await storedValues(session, ['head'])).head;
+  await session.click(await session.find('aside[aria-label="New contact"] button[type="submit"]'));
+  await waitForContact(session);
+  await waitFor(async () => (await storedValues(session, ['head'])).head, (head) => head !== before, 'the contact to be stored');
+}
+
+/** The display without any session bus: no keyring answers there. */
+const withoutBus = (home: ReturnType<typeof freshHome>): Display => ({
+  ...display,
+  env: { ...display.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.HOME, 'no-bus')}` },
+});
+
 describe('an unprotected vault in the app window, with the keyring', () => {
   const home = freshHome();
   let firstSecret: string;
@@ -128,14 +146,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
   test('keeps its key in the keyring: no file of the data directory holds the key, the secret or the typed text', async () => {
     const session = await restart(onBus, home);
     await waitForOverview(session);
-    await session.execute('dispatchEvent(new CustomEvent("brem-new-contact", { detail: {} }))');
-    await waitFor(() => seen(session, '#new-contact-name'), Boolean, 'the new-contact panel');
-    await session.type(await session.find('#new-contact-name'), NAME);
-    await session.type(await session.find('#new-contact-notes'), NOTES);
-    const before = (await storedValues(session, ['head'])).head;
-    await session.click(await session.find('aside[aria-label="New contact"] button[type="submit"]'));
-    await waitForContact(session);
-    await waitFor(async () => (await storedValues(session, ['head'])).head, (head) => head !== before, 'the contact to be stored');
+    await typeContact(session);
 
     const stored = await storedValues(session, ['head', 'device-access', 'device-keyring']);
     expect(stored['device-access']).toBeNull();
@@ -203,8 +214,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
 
   test('a keyring that is gone brings the lock screen with its reason, never an empty vault; it opens once the keyring is back', async () => {
     const { head } = await storedValues(host!, ['head']);
-    const noBus: Display = { ...display, env: { ...display.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.HOME, 'no-bus')}` } };
-    const without = await restart(noBus, home);
+    const without = await restart(withoutBus(home), home);
     await waitFor(() => text(without, '.vault-alert'), (alert) => alert === KEYRING_UNAVAILABLE, 'the keyring message', 30_000);
     expect(await seen(without, OVERVIEW)).toBe(false);
     expect((await storedValues(without, ['head'])).head).toBe(head);
@@ -212,5 +222,27 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     const back = await restart(onBus, home);
     await waitForOverview(back);
     await waitForContact(back);
+  });
+});
+
+describe('a vault kept with the device access before the keyring answered', () => {
+  test('moves into the keyring on the first start that reaches it, with its contacts', async () => {
+    const home = freshHome();
+    const before = await restart(withoutBus(home), home);
+    await waitForOverview(before);
+    await typeContact(before);
+    expect(await storedValues(before, ['device-access', 'device-keyring'])).toEqual({ 'device-access': 'object', 'device-keyring': null });
+    await openSettings(before);
+    expect(await text(before, '#settings-protection-help')).toBe('Opens automatically on this device. Anyone using this device profile can open your space.');
+
+    const moved = await restart(onBus, home);
+    await waitForOverview(moved);
+    await waitForContact(moved);
+    await waitFor(() => storedValues(moved, ['device-access', 'device-keyring']), (stored) => stored['device-access'] === null && stored['device-keyring'] === 'object', 'the move into the keyring');
+    expect(await secret('get')).toMatch(/^[A-Za-z0-9+/]{43}=$/);
+
+    const again = await restart(onBus, home);
+    await waitForOverview(again);
+    await waitForContact(again);
   });
 });
