@@ -248,6 +248,17 @@ describe('switching protection with a keyring', () => {
     expect(bodyOf(again.workspace)).toBe('typed while unprotected');
   });
 
+  it('off while already off keeps the secret the vault opens with, even in a window that missed a change', async () => {
+    const factory = new IDBFactory();
+    const keyring = new FakeKeyring();
+    const stale = await startWindow(factory, keyring);
+    await (await startWindow(factory, keyring)).workspace.edit('typed in another window');
+    await stale.session.setProtection(false).catch(() => undefined);
+    const next = await startWindow(factory, keyring);
+    expect(next.screen.error.value).toBe('');
+    expect(bodyOf(next.workspace)).toBe('typed in another window');
+  });
+
   it('off while the keyring is down keeps the key as the device access', async () => {
     const factory = new IDBFactory();
     const keyring = new FakeKeyring();

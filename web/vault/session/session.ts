@@ -51,6 +51,9 @@ export interface SessionEnv {
 /** What the typed open or create needs; null opens automatically (no passphrase). */
 export type Secret = { passphrase: string; repeat: string } | null;
 
+/** A key to re-encrypt the vault under, and how it opens without a passphrase afterwards. */
+type KeyChange = { key: VaultKey; access: Access | null };
+
 /** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
 export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
 
@@ -178,30 +181,37 @@ export class VaultSession {
    * access still opens the vault, and a keyring that does not answer leaves all as it was.
    */
   private async moveToKeyring(journal: VaultJournal): Promise<void> {
-    const key = await keyFromNewSecret(this.env.keyring, this.kind);
-    if (!key) return;
     try {
-      await this.rekeyWhileCurrent(journal, key, keyringMark(key.salt));
-      this.inKeyring.value = true;
+      if (await this.rekeyWhileCurrent(journal, () => this.keyringChange())) this.inKeyring.value = true;
     } catch {
       // The next start tries again.
     }
   }
 
+  /** A key under a new keyring secret, and the mark to store with it; null where no keyring answers. */
+  private async keyringChange(): Promise<KeyChange | null> {
+    const key = await keyFromNewSecret(this.env.keyring, this.kind);
+    return key && { key, access: keyringMark(key.salt) };
+  }
+
   /**
-   * Re-encrypts the vault under `key` with no commit in between, only while what is
-   * stored is what this window last saw.
+   * Re-encrypts the vault under the key `next` makes, with no commit in between, only while
+   * what is stored is what this window last saw; false when `next` made none. The key is
+   * made after that check, so a window that missed a change never replaces the keyring's
+   * secret that the stored vault opens with.
    */
-  private async rekeyWhileCurrent(journal: VaultJournal, key: VaultKey, access: Access | null): Promise<void> {
+  private async rekeyWhileCurrent(journal: VaultJournal, next: () => Promise<KeyChange | null>): Promise<boolean> {
     if (!this.store) throw new Error('Vault is locked');
     const storage = new JournalStorage(this.store.db);
     await this.waitForOpenings();
-    await this.env.workspace.exclusive(async () => {
+    return this.env.workspace.exclusive(async () => {
       if (this.journal !== journal) throw new Error('Vault is locked');
       if (!journal.matches(await storage.read())) {
         throw new Error('Another window changed this vault. Reopen it and try again.');
       }
-      await journal.rekey(key, access);
+      const change = await next();
+      if (change) await journal.rekey(change.key, change.access);
+      return change !== null;
     });
   }
 
@@ -294,15 +304,16 @@ export class VaultSession {
     const journal = this.journal;
     if (!this.unlocked.peek() || !journal || !this.store) throw new Error('Open your space first');
     if (!on) {
+      // A new secret replaces the one an unprotected vault opens with: only a protected vault may take one.
+      if (!this.protected.peek()) return;
       this.busy.value = true;
       try {
         await this.keyringMove;
         await this.env.workspace.flush();
         // With a keyring the vault moves to a key from a new secret; without one its key is kept here.
-        const key = await keyFromNewSecret(this.env.keyring, this.kind);
-        if (key) await this.rekeyWhileCurrent(journal, key, keyringMark(key.salt));
-        else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
-        this.inKeyring.value = key !== null;
+        const moved = await this.rekeyWhileCurrent(journal, () => this.keyringChange());
+        if (!moved) await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
+        this.inKeyring.value = moved;
         this.protected.value = false;
       } finally {
         this.busy.value = false;
@@ -317,7 +328,7 @@ export class VaultSession {
     try {
       await this.keyringMove;
       await this.env.workspace.flush();
-      await this.rekeyWhileCurrent(journal, await newKey(passphrase), null);
+      await this.rekeyWhileCurrent(journal, async () => ({ key: await newKey(passphrase), access: null }));
       this.protected.value = true;
       this.inKeyring.value = false;
       // The vault no longer opens with the keyring's secret; a failed delete is retried at the next unlock.
