@@ -311,9 +311,10 @@ export class VaultSession {
         await this.keyringMove;
         await this.env.workspace.flush();
         // With a keyring the vault moves to a key from a new secret; without one its key is kept here.
-        const moved = await this.rekeyWhileCurrent(journal, () => this.keyringChange());
-        if (!moved) await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
-        this.inKeyring.value = moved;
+        const change = await this.keyringChange();
+        if (change) await this.rekeyWhileCurrent(journal, async () => change);
+        else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
+        this.inKeyring.value = change !== null;
         this.protected.value = false;
       } finally {
         this.busy.value = false;
