@@ -7,7 +7,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { openHead } from '../../web/vault/journal/seal';
-import { KEYRING_UNAVAILABLE, keyringInfo } from '../../web/vault/keyring';
+import { KEYRING_UNAVAILABLE, keyringInfo, keyringName } from '../../web/vault/keyring';
 import { startDisplay, type Display } from './support/display';
 import { freshHome } from './support/host';
 import { startKeyring, type Keyring } from './support/keyring';
@@ -54,7 +54,7 @@ async function restart(display: Display, home: ReturnType<typeof freshHome>): Pr
   return host;
 }
 
-const secret = (action: string, vault = VAULT) => host!.invoke('kesto_device_secret', { action, vault });
+const secret = (action: string, vault: string) => host!.invoke('kesto_device_secret', { action, vault });
 
 describe('the device secret command', () => {
   test('creates, keeps per vault across starts, and deletes the secret, never in the data directory', async () => {
@@ -108,6 +108,13 @@ const NAME = 'Quillon Ravensmere';
 const NOTES = 'Met him at the lighthouse on Tuesday';
 const PASSPHRASE = 'a passphrase for the keyring test';
 
+/** The keyring's secret for the stored vault's salt, and that salt. */
+async function storedSecret(session: HostSession): Promise<{ secret: unknown; salt: string }> {
+  const { head } = await storedValues(session, ['head']);
+  const salt = (JSON.parse(head!) as { salt: string }).salt;
+  return { secret: await secret('get', keyringName(VAULT, salt)), salt };
+}
+
 async function waitForOverview(session: HostSession): Promise<void> {
   await waitFor(() => seen(session, OVERVIEW), Boolean, 'the contact overview', 30_000);
 }
@@ -142,6 +149,7 @@ const withoutBus = (home: ReturnType<typeof freshHome>): Display => ({
 describe('an unprotected vault in the app window, with the keyring', () => {
   const home = freshHome();
   let firstSecret: string;
+  let firstSalt: string;
 
   test('keeps its key in the keyring: no file of the data directory holds the key, the secret or the typed text', async () => {
     const session = await restart(onBus, home);
@@ -154,10 +162,11 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     await openSettings(session);
     expect(await text(session, '#settings-protection-help')).toBe('Opens automatically on this device. Your key is kept in the system keyring.');
 
-    firstSecret = (await secret('get')) as string;
-    expect(firstSecret).toMatch(/^[A-Za-z0-9+/]{43}=$/);
     const head = stored.head!;
-    const salt = (JSON.parse(head) as { salt: string }).salt;
+    const { secret: kept, salt } = await storedSecret(session);
+    firstSecret = kept as string;
+    firstSalt = salt;
+    expect(firstSecret).toMatch(/^[A-Za-z0-9+/]{43}=$/);
     const rawKey = Buffer.from(hkdfSync('sha256', Buffer.from(firstSecret, 'base64'), Buffer.from(salt, 'base64'), keyringInfo('rovivi'), 32));
     // The key worked out here is the vault's own: it opens the stored head.
     const key = await crypto.subtle.importKey('raw', rawKey, 'AES-GCM', false, ['encrypt', 'decrypt']);
@@ -187,7 +196,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     await session.type(await session.find('.vault-dialog label:nth-of-type(2) input'), PASSPHRASE);
     await session.click(await session.find('.vault-dialog button[type="submit"]'));
     await waitFor(() => seen(session, LOCK_FIELD), Boolean, 'the lock screen', 30_000);
-    expect(await secret('get')).toBeNull();
+    expect(await secret('get', keyringName(VAULT, firstSalt))).toBeNull();
 
     const next = await restart(onBus, home);
     await waitFor(() => seen(next, LOCK_FIELD), Boolean, 'the lock screen after a start', 30_000);
@@ -203,7 +212,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     await openSettings(session);
     await session.click(await session.find('#settings-protection'));
     await waitFor(async () => session.attribute(await session.find('#settings-protection'), 'aria-checked'), (checked) => checked === 'false', 'protection off');
-    const created = await secret('get');
+    const { secret: created } = await storedSecret(session);
     expect(created).toMatch(/^[A-Za-z0-9+/]{43}=$/);
     expect(created).not.toBe(firstSecret);
 
@@ -239,7 +248,7 @@ describe('a vault kept with the device access before the keyring answered', () =
     await waitForOverview(moved);
     await waitForContact(moved);
     await waitFor(() => storedValues(moved, ['device-access', 'device-keyring']), (stored) => stored['device-access'] === null && stored['device-keyring'] === 'object', 'the move into the keyring');
-    expect(await secret('get')).toMatch(/^[A-Za-z0-9+/]{43}=$/);
+    expect((await storedSecret(moved)).secret).toMatch(/^[A-Za-z0-9+/]{43}=$/);
 
     const again = await restart(onBus, home);
     await waitForOverview(again);

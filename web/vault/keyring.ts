@@ -7,12 +7,15 @@ import { decodeBase64 } from './base64';
 import { newSalt, type VaultKey } from './envelope';
 import { FORMAT_TAG } from './format';
 
-/** The system keyring's secret of one vault; every call rejects when no keyring answers. */
+/**
+ * The system keyring's secrets of this vault, one per salt the vault's key was made with, so
+ * that no other data directory of the same user and no window that missed a change ever
+ * replaces the secret a stored vault opens with. Every call rejects when no keyring answers.
+ */
 export interface DeviceKeyring {
-  get(): Promise<string | null>;
-  /** A new secret, replacing the one kept before. */
-  create(): Promise<string>;
-  remove(): Promise<void>;
+  get(salt: string): Promise<string | null>;
+  create(salt: string): Promise<string>;
+  remove(salt: string): Promise<void>;
 }
 
 export const KEYRING_UNAVAILABLE =
@@ -23,13 +26,20 @@ export const KEYRING_KEY_MISSING =
 /** A failure to open through the keyring; its message is shown as it is. */
 export class KeyringError extends Error {}
 
-/** The keyring's secret of `vault` through the host's device secrets. */
+/** The keyring's secrets of `vault` through the host's device secrets, each named by the vault and its salt. */
 export function vaultKeyring(secrets: DeviceSecrets, vault: string): DeviceKeyring {
+  const name = (salt: string) => keyringName(vault, salt);
   return {
-    get: () => secrets.get(vault),
-    create: () => secrets.create(vault),
-    remove: () => secrets.remove(vault),
+    get: (salt) => secrets.get(name(salt)),
+    create: (salt) => secrets.create(name(salt)),
+    remove: (salt) => secrets.remove(name(salt)),
   };
+}
+
+/** The vault name, a colon and the salt's bytes in hex: only letters, digits and the colon, as the host accepts. */
+export function keyringName(vault: string, salt: string): string {
+  const bytes = decodeBase64(salt) ?? new Uint8Array();
+  return `${vault}:${Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('')}`;
 }
 
 const SECRET_BYTES = 32;
@@ -58,8 +68,8 @@ export function keyringInfo(app: string): Uint8Array<ArrayBuffer> {
   return new TextEncoder().encode(`${FORMAT_TAG}:${app}:device-keyring`);
 }
 
-/** A fresh salt and the key the secret gives with it. */
-export async function newKeyringKey(secret: string, app: string): Promise<VaultKey> {
+/** A fresh salt, a new keyring secret for it, and the key they give. */
+export async function newKeyringKey(keyring: DeviceKeyring, app: string): Promise<VaultKey> {
   const salt = newSalt();
-  return { key: await keyringKey(secret, salt, app), salt };
+  return { key: await keyringKey(await keyring.create(salt), salt, app), salt };
 }

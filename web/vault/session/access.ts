@@ -26,7 +26,7 @@ export async function automaticKey(
   if (!isKeyringMark(access)) return { key: access.key, form: 'device' };
   const unavailable = () => new KeyringError(KEYRING_UNAVAILABLE);
   if (!keyring) throw unavailable();
-  const secret = await keyring.get().catch(() => Promise.reject(unavailable()));
+  const secret = await keyring.get(salt).catch(() => Promise.reject(unavailable()));
   if (secret === null) throw new KeyringError(KEYRING_KEY_MISSING);
   return { key: await keyringKey(secret, salt, app), form: 'keyring' };
 }
@@ -35,7 +35,7 @@ export async function automaticKey(
 export async function keyFromNewSecret(keyring: DeviceKeyring | undefined, app: string): Promise<VaultKey | null> {
   if (!keyring) return null;
   try {
-    return await newKeyringKey(await keyring.create(), app);
+    return await newKeyringKey(keyring, app);
   } catch {
     return null;
   }

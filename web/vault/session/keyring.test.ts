@@ -13,23 +13,23 @@ import { BodyWorkspace, sessionEnv } from './session.fixture';
 
 const PASS = 'a long enough passphrase';
 
-/** The system keyring as the host offers it: one secret, and a Secret Service that can go away. */
+/** The system keyring as the host offers it: secrets by salt, and a Secret Service that can go away. */
 class FakeKeyring implements DeviceKeyring {
-  secret: string | null = null;
+  secrets = new Map<string, string>();
   down = false;
-  failRemove = false;
-  async get() {
+  async get(salt: string) {
     this.answer();
-    return this.secret;
+    return this.secrets.get(salt) ?? null;
   }
-  async create() {
+  async create(salt: string) {
     this.answer();
-    return (this.secret = encodeBase64(crypto.getRandomValues(new Uint8Array(32))));
+    const secret = encodeBase64(crypto.getRandomValues(new Uint8Array(32)));
+    this.secrets.set(salt, secret);
+    return secret;
   }
-  async remove() {
+  async remove(salt: string) {
     this.answer();
-    if (this.failRemove) throw 'The system keyring did not answer';
-    this.secret = null;
+    this.secrets.delete(salt);
   }
   private answer() {
     if (this.down) throw 'No system keyring is available';
@@ -82,7 +82,7 @@ describe('an unprotected vault where the system keyring answers', () => {
     expect(first.session.inKeyring.value).toBe(true);
     await first.workspace.edit('typed text');
     const stored = await beside(factory);
-    expect(keyring.secret).not.toBeNull();
+    expect([...keyring.secrets.keys()]).toEqual([stored.headSalt]);
     expect(stored).toMatchObject({ device: undefined, keyObjects: 0, mark: { salt: stored.headSalt } });
 
     const again = await startWindow(factory, keyring);
@@ -117,6 +117,7 @@ describe('an unprotected vault where the system keyring answers', () => {
     const stored = await beside(factory);
     expect(stored).toMatchObject({ device: undefined, keyObjects: 0, mark: { salt: stored.headSalt } });
     expect(stored.headSalt).not.toBe(oldSalt);
+    expect([...keyring.secrets.keys()]).toEqual([stored.headSalt]);
 
     const again = await startWindow(factory, keyring);
     expect(again.session.inKeyring.value).toBe(true);
@@ -189,17 +190,17 @@ function killingStore(factory: IDBFactory, killAt: number) {
 
 describe('a keyring that disappears', () => {
   it.each([
-    ['its secret is missing', (k: FakeKeyring) => void (k.secret = null), KEYRING_KEY_MISSING],
+    ['its secret is missing', (k: FakeKeyring) => void (k.secrets = new Map()), KEYRING_KEY_MISSING],
     ['the Secret Service is gone', (k: FakeKeyring) => void (k.down = true), KEYRING_UNAVAILABLE],
     ['the window reaches no keyring', () => 'none' as const, KEYRING_UNAVAILABLE],
-    ['its secret was replaced', (k: FakeKeyring) => void (k.secret = encodeBase64(new Uint8Array(32))), COULD_NOT_UNLOCK],
+    ['its secret was replaced', (k: FakeKeyring) => void (k.secrets = new Map([...k.secrets.keys()].map((salt) => [salt, encodeBase64(new Uint8Array(32))]))), COULD_NOT_UNLOCK],
   ])('when %s, asks on the lock screen and never starts an empty vault; it opens again once the keyring is back', async (_, disappear, message) => {
     const factory = new IDBFactory();
     const keyring = new FakeKeyring();
     const first = await startWindow(factory, keyring);
     await first.workspace.edit('kept through it all');
     const stored = await dump(factory);
-    const secret = keyring.secret;
+    const secrets = keyring.secrets;
 
     const gone = disappear(keyring);
     const locked = await startWindow(factory, gone === 'none' ? undefined : keyring);
@@ -208,7 +209,7 @@ describe('a keyring that disappears', () => {
     expect(locked.screen.error.value).toBe(message);
     expect(await dump(factory)).toEqual(stored);
 
-    Object.assign(keyring, { secret, down: false });
+    Object.assign(keyring, { secrets, down: false });
     const back = await startWindow(factory, keyring);
     expect(bodyOf(back.workspace)).toBe('kept through it all');
   });
@@ -220,9 +221,9 @@ describe('switching protection with a keyring', () => {
     const keyring = new FakeKeyring();
     const first = await startWindow(factory, keyring);
     await first.workspace.edit('typed while unprotected');
-    const firstSecret = keyring.secret;
+    const firstSecret = [...keyring.secrets.values()][0];
     await protect(first.session);
-    expect(keyring.secret).toBeNull();
+    expect(keyring.secrets.size).toBe(0);
     expect(await beside(factory)).toMatchObject({ device: undefined, mark: undefined, keyObjects: 0 });
 
     const asking = await startWindow(factory, keyring);
@@ -237,9 +238,9 @@ describe('switching protection with a keyring', () => {
     await asking.session.setProtection(false);
     expect(asking.session.protected.value).toBe(false);
     expect(asking.session.inKeyring.value).toBe(true);
-    expect(keyring.secret).not.toBeNull();
-    expect(keyring.secret).not.toBe(firstSecret);
     const stored = await beside(factory);
+    expect([...keyring.secrets.keys()]).toEqual([stored.headSalt]);
+    expect(keyring.secrets.get(stored.headSalt!)).not.toBe(firstSecret);
     expect(stored).toMatchObject({ device: undefined, keyObjects: 0, mark: { salt: stored.headSalt } });
     expect(stored.headSalt).not.toBe(protectedSalt);
 
@@ -248,15 +249,30 @@ describe('switching protection with a keyring', () => {
     expect(bodyOf(again.workspace)).toBe('typed while unprotected');
   });
 
-  it('off while already off keeps the secret the vault opens with, even in a window that missed a change', async () => {
+  it('another data directory of the same user never replaces the secret this vault opens with', async () => {
+    const keyring = new FakeKeyring();
+    const mine = new IDBFactory();
+    await (await startWindow(mine, keyring)).workspace.edit('mine');
+    await startWindow(new IDBFactory(), keyring);
+    expect(bodyOf((await startWindow(mine, keyring)).workspace)).toBe('mine');
+  });
+
+  it('off in a window that missed a change fails, keeps the vault protected and leaves no secret behind', async () => {
     const factory = new IDBFactory();
     const keyring = new FakeKeyring();
-    const stale = await startWindow(factory, keyring);
-    await (await startWindow(factory, keyring)).workspace.edit('typed in another window');
-    await stale.session.setProtection(false).catch(() => undefined);
-    const next = await startWindow(factory, keyring);
-    expect(next.screen.error.value).toBe('');
-    expect(bodyOf(next.workspace)).toBe('typed in another window');
+    await protect((await startWindow(factory, keyring)).session);
+    const unlock = async () => {
+      const window = await startWindow(factory, keyring);
+      window.screen.passphrase.value = PASS;
+      await window.screen.submit();
+      return window;
+    };
+    const stale = await unlock();
+    await (await unlock()).workspace.edit('typed in another window');
+    await expect(stale.session.setProtection(false)).rejects.toThrow('Another window changed this vault. Reopen it and try again.');
+    expect(keyring.secrets.size).toBe(0);
+    expect(stale.session.protected.value).toBe(true);
+    expect(bodyOf((await unlock()).workspace)).toBe('typed in another window');
   });
 
   it('off while the keyring is down keeps the key as the device access', async () => {
@@ -272,20 +288,5 @@ describe('switching protection with a keyring', () => {
     const stored = await beside(factory);
     expect(stored.device?.salt).toBe(stored.headSalt);
     expect(stored.mark).toBeUndefined();
-  });
-
-  it('removes a secret that a failed delete left behind at the next unlock', async () => {
-    const factory = new IDBFactory();
-    const keyring = new FakeKeyring();
-    const first = await startWindow(factory, keyring);
-    keyring.failRemove = true;
-    await protect(first.session);
-    expect(keyring.secret).not.toBeNull();
-
-    keyring.failRemove = false;
-    const next = await startWindow(factory, keyring);
-    next.screen.passphrase.value = PASS;
-    await next.screen.submit();
-    await expect.poll(() => keyring.secret).toBeNull();
   });
 });

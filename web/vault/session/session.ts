@@ -17,7 +17,7 @@ import { storedSalt, VaultJournal, type JournalOptions } from '../journal/journa
 import { JournalStorage, type Stored } from '../journal/storage';
 import { KeyringError, type DeviceKeyring } from '../keyring';
 import { PassphrasePrompt } from '../prompt';
-import { keyringMark, VaultStore, type Access } from '../store';
+import { keyringMark, VaultStore, type Access, type KeyringMark } from '../store';
 import { automaticKey, keyFromNewSecret, newAutomaticKey, type KeyForm } from './access';
 
 export const COULD_NOT_UNLOCK = UNREADABLE_VAULT;
@@ -51,8 +51,8 @@ export interface SessionEnv {
 /** What the typed open or create needs; null opens automatically (no passphrase). */
 export type Secret = { passphrase: string; repeat: string } | null;
 
-/** A key to re-encrypt the vault under, and how it opens without a passphrase afterwards. */
-type KeyChange = { key: VaultKey; access: Access | null };
+/** A key from a new keyring secret, and the mark that tells the vault opens with it. */
+type KeyringChange = { key: VaultKey; mark: KeyringMark };
 
 /** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
 export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
@@ -165,8 +165,6 @@ export class VaultSession {
       this.lastActivity.value = this.env.now();
       this.env.persist();
       if (form === 'device') this.keyringMove = this.moveToKeyring(journal);
-      // A secret left behind by a failed delete would only open what protection replaced.
-      if (form === 'passphrase') void this.env.keyring?.remove().catch(() => undefined);
       return 'open';
     } catch (error) {
       this.journal = null;
@@ -181,37 +179,51 @@ export class VaultSession {
    * access still opens the vault, and a keyring that does not answer leaves all as it was.
    */
   private async moveToKeyring(journal: VaultJournal): Promise<void> {
+    const change = await this.keyringChange();
+    if (!change) return;
     try {
-      if (await this.rekeyWhileCurrent(journal, () => this.keyringChange())) this.inKeyring.value = true;
+      await this.rekeyIntoKeyring(journal, change);
+      this.inKeyring.value = true;
     } catch {
       // The next start tries again.
     }
   }
 
   /** A key under a new keyring secret, and the mark to store with it; null where no keyring answers. */
-  private async keyringChange(): Promise<KeyChange | null> {
+  private async keyringChange(): Promise<KeyringChange | null> {
     const key = await keyFromNewSecret(this.env.keyring, this.kind);
-    return key && { key, access: keyringMark(key.salt) };
+    return key && { key, mark: keyringMark(key.salt) };
+  }
+
+  /** Re-encrypts under a key from a new keyring secret; when that fails the secret goes again, as nothing stored names its salt. */
+  private async rekeyIntoKeyring(journal: VaultJournal, { key, mark }: KeyringChange): Promise<void> {
+    try {
+      await this.rekeyWhileCurrent(journal, key, mark);
+    } catch (error) {
+      await this.forgetSecret(mark.salt);
+      throw error;
+    }
+  }
+
+  /** Deletes the keyring's secret for a salt no stored vault uses; a keyring that does not answer keeps it. */
+  private async forgetSecret(salt: string): Promise<void> {
+    await this.env.keyring?.remove(salt).catch(() => undefined);
   }
 
   /**
-   * Re-encrypts the vault under the key `next` makes, with no commit in between, only while
-   * what is stored is what this window last saw; false when `next` made none. The key is
-   * made after that check, so a window that missed a change never replaces the keyring's
-   * secret that the stored vault opens with.
+   * Re-encrypts the vault under `key` with no commit in between, only while what is
+   * stored is what this window last saw.
    */
-  private async rekeyWhileCurrent(journal: VaultJournal, next: () => Promise<KeyChange | null>): Promise<boolean> {
+  private async rekeyWhileCurrent(journal: VaultJournal, key: VaultKey, access: Access | null): Promise<void> {
     if (!this.store) throw new Error('Vault is locked');
     const storage = new JournalStorage(this.store.db);
     await this.waitForOpenings();
-    return this.env.workspace.exclusive(async () => {
+    await this.env.workspace.exclusive(async () => {
       if (this.journal !== journal) throw new Error('Vault is locked');
       if (!journal.matches(await storage.read())) {
         throw new Error('Another window changed this vault. Reopen it and try again.');
       }
-      const change = await next();
-      if (change) await journal.rekey(change.key, change.access);
-      return change !== null;
+      await journal.rekey(key, access);
     });
   }
 
@@ -304,7 +316,6 @@ export class VaultSession {
     const journal = this.journal;
     if (!this.unlocked.peek() || !journal || !this.store) throw new Error('Open your space first');
     if (!on) {
-      // A new secret replaces the one an unprotected vault opens with: only a protected vault may take one.
       if (!this.protected.peek()) return;
       this.busy.value = true;
       try {
@@ -312,7 +323,7 @@ export class VaultSession {
         await this.env.workspace.flush();
         // With a keyring the vault moves to a key from a new secret; without one its key is kept here.
         const change = await this.keyringChange();
-        if (change) await this.rekeyWhileCurrent(journal, async () => change);
+        if (change) await this.rekeyIntoKeyring(journal, change);
         else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
         this.inKeyring.value = change !== null;
         this.protected.value = false;
@@ -329,11 +340,12 @@ export class VaultSession {
     try {
       await this.keyringMove;
       await this.env.workspace.flush();
-      await this.rekeyWhileCurrent(journal, async () => ({ key: await newKey(passphrase), access: null }));
+      const before = journal.key.salt;
+      await this.rekeyWhileCurrent(journal, await newKey(passphrase), null);
       this.protected.value = true;
+      // The vault no longer opens with the keyring's secret.
+      if (this.inKeyring.peek()) await this.forgetSecret(before);
       this.inKeyring.value = false;
-      // The vault no longer opens with the keyring's secret; a failed delete is retried at the next unlock.
-      await this.env.keyring?.remove().catch(() => undefined);
     } catch (error) {
       this.inert.value = false;
       throw error;
