@@ -123,6 +123,14 @@ async function waitForContact(session: HostSession): Promise<void> {
   await waitFor(() => session.execute<string>('return document.body.innerText'), (body) => body.includes(NAME), 'the typed contact', 30_000);
 }
 
+/** Starts the host again on the keyring's bus and waits until the vault has opened by itself with the typed contact. */
+async function reopensWithContact(home: ReturnType<typeof freshHome>): Promise<HostSession> {
+  const session = await restart(onBus, home);
+  await waitForOverview(session);
+  await waitForContact(session);
+  return session;
+}
+
 async function openSettings(session: HostSession): Promise<void> {
   await session.click(await session.find('[data-rail-tool="settings"]'));
   await waitFor(() => seen(session, '#settings-protection'), Boolean, 'the settings page');
@@ -182,9 +190,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
   });
 
   test('opens without asking on the next start', async () => {
-    const session = await restart(onBus, home);
-    await waitForOverview(session);
-    await waitForContact(session);
+    await reopensWithContact(home);
   });
 
   test('with protection on, the secret leaves the keyring and the next start asks for the passphrase', async () => {
@@ -216,9 +222,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     expect(created).toMatch(/^[A-Za-z0-9+/]{43}=$/);
     expect(created).not.toBe(firstSecret);
 
-    const next = await restart(onBus, home);
-    await waitForOverview(next);
-    await waitForContact(next);
+    await reopensWithContact(home);
   });
 
   test('a keyring that is gone brings the lock screen with its reason, never an empty vault; it opens once the keyring is back', async () => {
@@ -228,9 +232,7 @@ describe('an unprotected vault in the app window, with the keyring', () => {
     expect(await seen(without, OVERVIEW)).toBe(false);
     expect((await storedValues(without, ['head'])).head).toBe(head);
 
-    const back = await restart(onBus, home);
-    await waitForOverview(back);
-    await waitForContact(back);
+    await reopensWithContact(home);
   });
 });
 
@@ -244,14 +246,10 @@ describe('a vault kept with the device access before the keyring answered', () =
     await openSettings(before);
     expect(await text(before, '#settings-protection-help')).toBe('Opens automatically on this device. Anyone using this device profile can open your space.');
 
-    const moved = await restart(onBus, home);
-    await waitForOverview(moved);
-    await waitForContact(moved);
+    const moved = await reopensWithContact(home);
     await waitFor(() => storedValues(moved, ['device-access', 'device-keyring']), (stored) => stored['device-access'] === null && stored['device-keyring'] === 'object', 'the move into the keyring');
     expect((await storedSecret(moved)).secret).toMatch(/^[A-Za-z0-9+/]{43}=$/);
 
-    const again = await restart(onBus, home);
-    await waitForOverview(again);
-    await waitForContact(again);
+    await reopensWithContact(home);
   });
 });
