@@ -182,9 +182,8 @@ describe('an unprotected vault in the app window, with the keyring', () => {
 
     await host!.end();
     host = undefined;
-    // The search finds what the vault stores: the head's IV lies in the database file.
-    const iv = (JSON.parse(head) as { iv: string }).iv;
-    expect(filesHolding(home.HOME, encodings(iv))).not.toEqual([]);
+    // The search finds what the vault stores: its head names the salt (closing may have rewritten the rest of it).
+    expect(filesHolding(home.HOME, encodings(salt))).not.toEqual([]);
     expect(filesHolding(home.HOME, [rawKey, Buffer.from(firstSecret, 'base64'), ...encodings(firstSecret)])).toEqual([]);
     expect(filesHolding(home.HOME, [...encodings(NAME), ...encodings(NOTES)])).toEqual([]);
   });
