@@ -1,4 +1,4 @@
-// The desktop host as the page sees it: its two commands, the events it raises
+// The desktop host as the page sees it: its commands, the events it raises
 // in the page and the title bar its chrome script draws. In a plain browser
 // there is no host: `desktopHost()` is null and no event ever comes.
 
@@ -21,7 +21,7 @@ export type WindowAction =
 /** The host's page-side command channel; it rejects with a plain string. */
 type Invoke = (command: string, args: Record<string, unknown>) => Promise<unknown>;
 
-/** The two host commands; both reject with the host's error text. */
+/** The window commands; both reject with the host's error text. */
 export interface HostClient {
   /** Acts on this window; answers its state ({maximized}). */
   window(action: WindowAction): Promise<unknown>;
@@ -46,6 +46,39 @@ export function desktopHost(): HostClient | null {
 }
 
 export const inDesktopHost = (): boolean => desktopHost() !== null;
+
+/** The system keyring's one device secret per vault, as `kesto_device_secret` keeps it; each call rejects with the host's error text. */
+export interface DeviceSecrets {
+  /** The vault's secret (Base64 of 32 bytes), or null when the keyring holds none. */
+  get(vault: string): Promise<string | null>;
+  /** A new random secret for the vault, replacing any it had. */
+  create(vault: string): Promise<string>;
+  /** Deletes the vault's secret; deleting a missing one succeeds. */
+  remove(vault: string): Promise<void>;
+}
+
+export const NO_HOST_KEYRING = 'No system keyring is available';
+
+/** The host's device secrets; outside the host every call rejects as a keyring that is not there. */
+export function deviceSecrets(): DeviceSecrets {
+  const call = async (action: 'get' | 'create' | 'delete', vault: string): Promise<unknown> => {
+    const host = (globalThis as HostGlobals).__KESTO_HOST__;
+    if (!host || typeof host.invoke !== 'function') throw NO_HOST_KEYRING;
+    return (host.invoke as Invoke)('kesto_device_secret', { action, vault });
+  };
+  const secretOf = (answer: unknown, what: string): string => {
+    if (typeof answer !== 'string' || !answer) throw new Error(`The host answered ${what} without a secret`);
+    return answer;
+  };
+  return {
+    get: async (vault) => {
+      const answer = await call('get', vault);
+      return answer === null ? null : secretOf(answer, 'the keyring lookup');
+    },
+    create: async (vault) => secretOf(await call('create', vault), 'the new keyring secret'),
+    remove: async (vault) => void (await call('delete', vault)),
+  };
+}
 
 /** The events the host and its chrome script raise on the window. */
 export const HOST_EVENTS = {

@@ -10,6 +10,8 @@ export const STORE = 'vault';
 
 export const KEY_CURRENT = 'current';
 export const KEY_DEVICE_ACCESS = 'device-access';
+/** Present when the system keyring keeps the secret the vault's key comes from. */
+export const KEY_KEYRING = 'device-keyring';
 export const KEY_LEGACY = 'before-zumo-extraction';
 
 /** The Web Lock that windows of one session hold around every read-modify-write. */

@@ -1,16 +1,37 @@
 // The vault's IndexedDB database: one object store holding the envelope
-// string, the optional device access and the one-time legacy copy.
+// string, the optional device access (or the mark of a key in the system
+// keyring) and the one-time legacy copy.
 //
 // Every write of "current" is a compare-and-swap against the envelope string
 // the window last saw, inside one read-write transaction, so a window that
 // missed another window's save can never overwrite it.
 
-import { DB_NAME, DB_VERSION, KEY_CURRENT, KEY_DEVICE_ACCESS, KEY_LEGACY, STORE } from './format';
+import { DB_NAME, DB_VERSION, KEY_CURRENT, KEY_DEVICE_ACCESS, KEY_KEYRING, KEY_LEGACY, STORE } from './format';
 
 /** The key that opens the vault without a passphrase, kept only while protection is off. */
 export interface DeviceAccess {
   key: CryptoKey;
   salt: string;
+}
+
+/**
+ * Tells that protection is off and the vault's key comes from the system keyring's secret
+ * with this salt; it opens nothing by itself.
+ */
+export interface KeyringMark {
+  keyring: true;
+  salt: string;
+}
+
+/** How a vault opens without a passphrase; none while protection is on. */
+export type Access = DeviceAccess | KeyringMark;
+
+export function keyringMark(salt: string): KeyringMark {
+  return { keyring: true, salt };
+}
+
+export function isKeyringMark(access: Access): access is KeyringMark {
+  return 'keyring' in access && access.keyring === true;
 }
 
 export const CHANGED_ELSEWHERE = 'Another window changed this vault. Lock and unlock to reload it.';
@@ -91,6 +112,25 @@ function isDeviceAccess(value: unknown): value is DeviceAccess {
   return typeof salt === 'string' && typeof key === 'object' && key !== null && 'algorithm' in key;
 }
 
+function isStoredMark(value: unknown): value is KeyringMark {
+  if (typeof value !== 'object' || value === null) return false;
+  const { keyring, salt } = value as Record<string, unknown>;
+  return keyring === true && typeof salt === 'string';
+}
+
+/**
+ * Writes how the vault opens without a passphrase, in the caller's transaction: undefined
+ * leaves it, null removes it; the device access and the keyring mark never stand together.
+ */
+export function writeAccess(store: IDBObjectStore, access: Access | null | undefined): void {
+  if (access === undefined) return;
+  const mark = access !== null && isKeyringMark(access);
+  if (access !== null && !mark) store.put(access, KEY_DEVICE_ACCESS);
+  else store.delete(KEY_DEVICE_ACCESS);
+  if (mark) store.put(keyringMark(access.salt), KEY_KEYRING);
+  else store.delete(KEY_KEYRING);
+}
+
 export class VaultStore {
   /** The journal layout shares this connection. */
   private constructor(readonly db: IDBDatabase) {}
@@ -124,6 +164,18 @@ export class VaultStore {
     });
   }
 
+  /** The device access, else the keyring mark, else null (protection is on). */
+  readAccess(): Promise<Access | null> {
+    return transact(this.db, 'readonly', 'Cannot read device access', (store) => {
+      const device = store.get(KEY_DEVICE_ACCESS);
+      const mark = store.get(KEY_KEYRING);
+      return () => {
+        if (isDeviceAccess(device.result)) return device.result;
+        return isStoredMark(mark.result) ? mark.result : null;
+      };
+    });
+  }
+
   /**
    * Replaces "current" when it still equals `expected` (null: absent). A legacy
    * copy is stored once; `access` undefined leaves the device access as it is,
@@ -138,7 +190,7 @@ export class VaultStore {
     expected: string | null,
     next: string,
     legacy: string | null = null,
-    access?: DeviceAccess | null,
+    access?: Access | null,
   ): Promise<void> {
     return transact(this.db, 'readwrite', SAVE_FAILED, (store, _tx, fail) => {
       const read = store.get(KEY_CURRENT);
@@ -146,8 +198,7 @@ export class VaultStore {
         if (!matches(read.result, expected)) fail(CHANGED_ELSEWHERE);
       };
       store.put(next, KEY_CURRENT);
-      if (access === null) store.delete(KEY_DEVICE_ACCESS);
-      else if (access !== undefined) store.put(access, KEY_DEVICE_ACCESS);
+      writeAccess(store, access);
       if (legacy !== null) {
         const old = store.get(KEY_LEGACY);
         old.onsuccess = () => {
@@ -163,15 +214,14 @@ export class VaultStore {
   }
 
   /** Sets (or with null deletes) the device access while "current" still equals `expected`. */
-  setDeviceAccess(expected: string | null, access: DeviceAccess | null): Promise<void> {
+  setDeviceAccess(expected: string | null, access: Access | null): Promise<void> {
     const message = 'The vault changed. Reopen it and try again.';
     return transact(this.db, 'readwrite', message, (store, _tx, fail) => {
       const read = store.get(KEY_CURRENT);
       read.onsuccess = () => {
         if (!matches(read.result, expected)) fail(message);
       };
-      if (access) store.put(access, KEY_DEVICE_ACCESS);
-      else store.delete(KEY_DEVICE_ACCESS);
+      writeAccess(store, access);
       return () => undefined;
     });
   }

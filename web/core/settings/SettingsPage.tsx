@@ -45,7 +45,9 @@ function Privacy({ vault }: { vault: VaultSession | undefined }) {
           <p class="settings-help" id="settings-protection-help">
             {on
               ? 'Your passphrase is required when opening the app.'
-              : 'Opens automatically on this device. Anyone using this device profile can open your space.'}
+              : vault?.inKeyring.value
+                ? 'Opens automatically on this device. Your key is kept in the system keyring.'
+                : 'Opens automatically on this device. Anyone using this device profile can open your space.'}
           </p>
           <p class="settings-help">Backups stay encrypted. With protection off, you choose a passphrase when exporting.</p>
         </div>

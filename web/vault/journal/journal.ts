@@ -12,7 +12,7 @@ import type { VaultCommit } from '../../data/pipeline/port';
 import type { VaultDocument } from '../../data/types';
 import { decryptDocument, encryptDocument, type DocumentRules } from '../documents';
 import { parseEnvelope, serializeEnvelope, type VaultKey } from '../envelope';
-import { CHANGED_ELSEWHERE, type DeviceAccess } from '../store';
+import { CHANGED_ELSEWHERE, type Access } from '../store';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
@@ -82,7 +82,7 @@ export class VaultJournal {
     document: VaultDocument,
     key: VaultKey,
     options: JournalOptions,
-    access?: DeviceAccess | null,
+    access?: Access | null,
     expected: Stored = { head: null, current: null },
   ): Promise<VaultJournal> {
     options.rules.checkDocument(document);
@@ -174,14 +174,14 @@ export class VaultJournal {
     return this.compacting;
   }
 
-  /** Re-encrypts the whole vault under another key (switching protection on) and sets the device access with it. */
-  async rekey(next: VaultKey, access: DeviceAccess | null): Promise<void> {
+  /** Re-encrypts the whole vault under another key (switching protection) and sets the access with it. */
+  async rekey(next: VaultKey, access: Access | null): Promise<void> {
     await this.compacting;
     await this.rewrite(next, access);
   }
 
-  /** Sets or removes the device access, only while the vault is as this window last saw it. */
-  setDeviceAccess(access: DeviceAccess | null): Promise<void> {
+  /** Sets or removes the access, only while the vault is as this window last saw it. */
+  setDeviceAccess(access: Access | null): Promise<void> {
     return this.inLane(async () => {
       if (this.known.layout === 'envelope') {
         // Convert first, so that the access is checked against a head.
@@ -205,7 +205,7 @@ export class VaultJournal {
   }
 
   /** Writes a whole new generation under `key` in one transaction (the previous layout, a rekey of it, a replacement). */
-  private async rewriteNow(key: VaultKey, access?: DeviceAccess | null, document = this.current): Promise<void> {
+  private async rewriteNow(key: VaultKey, access?: Access | null, document = this.current): Promise<void> {
     const known = this.known;
     const expected = known.layout === 'journal' ? { head: known.text, current: null } : { head: null, current: known.text };
     const legacy = known.layout === 'envelope' && known.legacy ? known.text : null;
@@ -217,7 +217,7 @@ export class VaultJournal {
   }
 
   /** The two-phase rewrite behind compaction and rekeying. */
-  private async rewrite(key: VaultKey, access?: DeviceAccess | null): Promise<void> {
+  private async rewrite(key: VaultKey, access?: Access | null): Promise<void> {
     const start = this.known;
     if (start.layout === 'envelope') {
       await this.inLane(() => this.rewriteNow(key, access));
@@ -265,7 +265,7 @@ async function install(
   options: JournalOptions,
   expected: Stored,
   legacy: string | null,
-  access?: DeviceAccess | null,
+  access?: Access | null,
 ): Promise<{ text: string; head: Head }> {
   const generation = newGeneration();
   const parts: Part[] = [];

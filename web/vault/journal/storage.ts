@@ -2,9 +2,9 @@
 // compare-and-swap against the head the window last saw, in one read-write
 // transaction with strict durability together with everything it names.
 
-import type { DeviceAccess } from '../store';
-import { CHANGED_ELSEWHERE, matches, SAVE_FAILED, transact } from '../store';
-import { KEY_CURRENT, KEY_DEVICE_ACCESS, KEY_LEGACY } from '../format';
+import type { Access } from '../store';
+import { CHANGED_ELSEWHERE, matches, SAVE_FAILED, transact, writeAccess } from '../store';
+import { KEY_CURRENT, KEY_LEGACY } from '../format';
 import { UNREADABLE_VAULT } from './errors';
 import { KEY_HEAD, keyPart } from './layout';
 
@@ -71,9 +71,9 @@ export class JournalStorage {
    * A whole vault at once (created, converted from the previous layout, or
    * restored): its snapshot and head replace what was `expected`, and the
    * previous layout's envelope goes, all in one transaction. The legacy copy is
-   * kept once; `access` undefined leaves the device access, null deletes it.
+   * kept once; `access` undefined leaves the access, null deletes it.
    */
-  install(expected: Stored, head: string, parts: readonly Part[], legacy: string | null, access?: DeviceAccess | null): Promise<void> {
+  install(expected: Stored, head: string, parts: readonly Part[], legacy: string | null, access?: Access | null): Promise<void> {
     return this.write((store, step, fail) => {
       this.expect(store, KEY_HEAD, expected.head, fail);
       this.expect(store, KEY_CURRENT, expected.current, fail);
@@ -92,7 +92,7 @@ export class JournalStorage {
           if (old.result === undefined) store.put(legacy, KEY_LEGACY);
         };
       }
-      this.setAccess(store, access);
+      writeAccess(store, access);
       step('access');
     });
   }
@@ -112,7 +112,7 @@ export class JournalStorage {
    * it, while the head is still `expected` and every chunk is there (an open
    * elsewhere may have swept an unnamed generation meanwhile).
    */
-  swap(expected: string, head: string, generation: string, chunks: number, entries: readonly Part[], access?: DeviceAccess | null): Promise<void> {
+  swap(expected: string, head: string, generation: string, chunks: number, entries: readonly Part[], access?: Access | null): Promise<void> {
     return this.write((store, step, fail) => {
       this.expect(store, KEY_HEAD, expected, fail);
       const keys = store.getAllKeys();
@@ -130,17 +130,17 @@ export class JournalStorage {
       }
       store.put(head, KEY_HEAD);
       step('put-head');
-      this.setAccess(store, access);
+      writeAccess(store, access);
       step('access');
     });
   }
 
-  /** Sets (or with null deletes) the device access while the head is still `expected`. */
-  setDeviceAccess(expected: string, access: DeviceAccess | null): Promise<void> {
+  /** Sets (or with null deletes) the access while the head is still `expected`. */
+  setDeviceAccess(expected: string, access: Access | null): Promise<void> {
     const message = 'The vault changed. Reopen it and try again.';
     return transact(this.db, 'readwrite', message, (store, _tx, fail) => {
       this.expect(store, KEY_HEAD, expected, () => fail(message));
-      this.setAccess(store, access);
+      writeAccess(store, access);
       return () => undefined;
     }, 'strict');
   }
@@ -188,10 +188,5 @@ export class JournalStorage {
     read.onsuccess = () => {
       if (!matches(read.result, expected)) fail(CHANGED_ELSEWHERE);
     };
-  }
-
-  private setAccess(store: IDBObjectStore, access: DeviceAccess | null | undefined): void {
-    if (access === null) store.delete(KEY_DEVICE_ACCESS);
-    else if (access !== undefined) store.put(access, KEY_DEVICE_ACCESS);
   }
 }

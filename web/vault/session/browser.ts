@@ -4,7 +4,10 @@ import { newDocument } from '../../data/state/seed';
 import { checkDocument } from '../../data/state/check';
 import { loadDocument } from '../../data/state/load';
 import type { WorkspaceDriver } from '../../data/pipeline/port';
+import { deviceSecrets } from '../../host';
 import type { DocumentRules } from '../documents';
+import { DB_NAME } from '../format';
+import { vaultKeyring } from '../keyring';
 import { LockScreenModel } from '../lockScreen/model';
 import { VaultStore } from '../store';
 import { VaultSession, type SessionEnv } from './session';
@@ -32,6 +35,8 @@ export function createBrowserVault(workspace: WorkspaceDriver, page: PageHooks):
     persist: () => {
       navigator.storage?.persist?.().catch(() => undefined);
     },
+    // Outside the app window every call fails as a missing keyring.
+    keyring: vaultKeyring(deviceSecrets(), DB_NAME),
   });
   return { session, screen: new LockScreenModel(session, hidden) };
 }

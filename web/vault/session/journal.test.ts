@@ -1,59 +1,16 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
-import type { VaultPort, WorkspaceDriver } from '../../data/pipeline/port';
-import type { VaultDocument } from '../../data/types';
 import { decryptDocument } from '../documents';
 import { parseEnvelope } from '../envelope';
 import { APP, dump } from '../journal/journal.fixture';
 import { keyPart } from '../journal/layout';
-import { VaultStore } from '../store';
 import { documentRules } from './browser';
-import { COMPACT_IDLE_MS, VaultSession, type SessionEnv } from './session';
-
-/** Just enough of a workspace: it keeps the port, commits body edits through it, and saves a typed draft on flush. */
-class Workspace implements WorkspaceDriver {
-  document: VaultDocument | null = null;
-  port: VaultPort | null = null;
-  draft: string | null = null;
-  async start(document: VaultDocument, vault: VaultPort) {
-    this.document = document;
-    this.port = vault;
-  }
-  async flush() {
-    if (this.draft === null) return;
-    await this.edit(this.draft);
-    this.draft = null;
-  }
-  stop() {}
-  setPref() {}
-  exclusive<T>(task: () => Promise<T>) {
-    return task();
-  }
-  async edit(text: string): Promise<VaultDocument> {
-    const before = this.document!;
-    const meta = { ...before.meta, rev: before.meta.rev + 1, writes: before.meta.writes + 1 };
-    const delta: CommitDelta = { puts: [], deletes: [], bodyPuts: [['person:me', text]], bodyDeletes: [], activity: null, meta };
-    const document = applyDelta(before, delta);
-    await this.port!.saveCommit!({ delta, document });
-    return (this.document = document);
-  }
-}
+import { COMPACT_IDLE_MS, VaultSession } from './session';
+import { BodyWorkspace, sessionEnv } from './session.fixture';
 
 async function openWindow(factory: IDBFactory, limits = { entries: 200, bytes: 1_000_000 }) {
-  const workspace = new Workspace();
-  const env: SessionEnv = {
-    openStore: () => VaultStore.open('kesto-people-v1', factory),
-    rules: documentRules,
-    workspace,
-    reload: () => undefined,
-    hidden: () => false,
-    now: () => 0,
-    applyTheme: () => undefined,
-    persist: () => undefined,
-    journal: { limits, pause: async () => undefined },
-  };
-  const session = new VaultSession(env);
+  const workspace = new BodyWorkspace();
+  const session = new VaultSession(sessionEnv(factory, workspace, { journal: { limits, pause: async () => undefined } }));
   const { stored } = await session.connect();
   expect(await session.open(null, stored)).toBe('open');
   return { session, workspace };

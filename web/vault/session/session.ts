@@ -2,19 +2,23 @@
 // while the window is open, saves every commit to the vault's journal (folding
 // it into a snapshot when it grows, on lock and on close), locks, and switches
 // password protection. Views read its signals; nothing else holds the key.
+// Without protection the key comes from the system keyring where one answers
+// (see access.ts), else from the device access in the database.
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../../data/types';
 import { soloAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
 import { errorText } from '../../host';
 import type { DocumentRules } from '../documents';
-import { deriveKey, newKey, randomPassphrase, type VaultKey } from '../envelope';
+import { deriveKey, newKey, type VaultKey } from '../envelope';
 import { EDITION_KIND } from '../format';
 import { UNREADABLE_VAULT } from '../journal/errors';
 import { storedSalt, VaultJournal, type JournalOptions } from '../journal/journal';
 import { JournalStorage, type Stored } from '../journal/storage';
+import { KeyringError, type DeviceKeyring } from '../keyring';
 import { PassphrasePrompt } from '../prompt';
-import { VaultStore } from '../store';
+import { keyringMark, VaultStore, type Access, type KeyringMark } from '../store';
+import { automaticKey, keyFromNewSecret, newAutomaticKey, type KeyForm } from './access';
 
 export const COULD_NOT_UNLOCK = UNREADABLE_VAULT;
 export const STORAGE_UNAVAILABLE = 'Cannot read your local vault. Storage may be unavailable.';
@@ -40,10 +44,15 @@ export interface SessionEnv {
   savePending?(): boolean;
   /** Journal settings (tests shrink its chunks and limits). */
   journal?: Partial<JournalOptions>;
+  /** The system keyring's secret of this vault; without it the key of an unprotected vault is kept in the database. */
+  keyring?: DeviceKeyring;
 }
 
 /** What the typed open or create needs; null opens automatically (no passphrase). */
 export type Secret = { passphrase: string; repeat: string } | null;
+
+/** A key from a new keyring secret, and the mark that tells the vault opens with it. */
+type KeyringChange = { key: VaultKey; mark: KeyringMark };
 
 /** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
 export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
@@ -57,6 +66,8 @@ export class VaultSession {
   readonly hasVault = signal(false);
   readonly unlocked = signal(false);
   readonly protected = signal(true);
+  /** The open vault's key comes from the system keyring's secret (protection is off). */
+  readonly inKeyring = signal(false);
   /** Password protection is being switched. */
   readonly busy = signal(false);
   /** A failure while the vault is open, shown over the workspace. */
@@ -78,6 +89,8 @@ export class VaultSession {
   private compactTimer: ReturnType<typeof setTimeout> | undefined;
   /** The vault reloads the page itself (locking): leaving needs no question then. */
   private reloading = false;
+  /** Moving a vault opened with the device access to the keyring, after it opened. */
+  private keyringMove: Promise<void> = Promise.resolve();
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
@@ -99,7 +112,7 @@ export class VaultSession {
       const stored = await new JournalStorage(this.store.db).read();
       const exists = stored.head !== null || stored.current !== null;
       this.hasVault.value = exists;
-      const automatic = !exists || (await this.store.readDeviceAccess()) !== null;
+      const automatic = !exists || (await this.store.readAccess()) !== null;
       this.ready.value = true;
       return { stored, automatic };
     } catch {
@@ -127,20 +140,21 @@ export class VaultSession {
       const stored = prefetched ?? (await storage.read());
       const salt = storedSalt(stored, this.kind);
       let journal: VaultJournal;
+      let form: KeyForm = 'passphrase';
       if (salt !== null) {
         this.hasVault.value = true;
-        const access = await store.readDeviceAccess();
-        const key = automatic && access?.salt === salt ? access.key : await deriveKey(secret?.passphrase ?? '', salt);
-        journal = await VaultJournal.open(storage, { key, salt }, this.journalOptions(), stored);
-        this.protected.value = access === null;
+        const opener = secret ? { key: await deriveKey(secret.passphrase, salt), form } : await automaticKey(store, this.env.keyring, salt, this.kind);
+        form = opener.form;
+        journal = await VaultJournal.open(storage, { key: opener.key, salt }, this.journalOptions(), stored);
       } else {
         if (secret && secret.passphrase !== secret.repeat) throw new Error('Passphrases do not match');
-        const key = await newKey(secret ? secret.passphrase : randomPassphrase());
-        const access = automatic ? { key: key.key, salt: key.salt } : null;
-        journal = await VaultJournal.create(storage, this.env.rules.newDocument(), key, this.journalOptions(), access);
-        this.protected.value = !automatic;
+        const made = secret ? { key: await newKey(secret.passphrase), form, access: null } : await newAutomaticKey(this.env.keyring, this.kind);
+        form = made.form;
+        journal = await VaultJournal.create(storage, this.env.rules.newDocument(), made.key, this.journalOptions(), made.access);
         this.hasVault.value = true;
       }
+      this.protected.value = form === 'passphrase';
+      this.inKeyring.value = form === 'keyring';
       const gaveUp = abandoned();
       if (gaveUp) return gaveUp;
       this.journal = journal;
@@ -150,11 +164,67 @@ export class VaultSession {
       this.unlocked.value = true;
       this.lastActivity.value = this.env.now();
       this.env.persist();
+      if (form === 'device') this.keyringMove = this.moveToKeyring(journal);
       return 'open';
     } catch (error) {
       this.journal = null;
+      if (error instanceof KeyringError) throw new Error(error.message);
       throw new Error(this.hasVault.peek() ? COULD_NOT_UNLOCK : errorText(error, 'Could not create vault'));
     }
+  }
+
+  /**
+   * Re-encrypts a vault opened with the device access under a key from a new keyring
+   * secret; the same transaction deletes the device access. Until it lands the device
+   * access still opens the vault, and a keyring that does not answer leaves all as it was.
+   */
+  private async moveToKeyring(journal: VaultJournal): Promise<void> {
+    const change = await this.keyringChange();
+    if (!change) return;
+    try {
+      await this.rekeyIntoKeyring(journal, change);
+      this.inKeyring.value = true;
+    } catch {
+      // The next start tries again.
+    }
+  }
+
+  /** A key under a new keyring secret, and the mark to store with it; null where no keyring answers. */
+  private async keyringChange(): Promise<KeyringChange | null> {
+    const key = await keyFromNewSecret(this.env.keyring, this.kind);
+    return key && { key, mark: keyringMark(key.salt) };
+  }
+
+  /** Re-encrypts under a key from a new keyring secret; when that fails the secret goes again, as nothing stored names its salt. */
+  private async rekeyIntoKeyring(journal: VaultJournal, { key, mark }: KeyringChange): Promise<void> {
+    try {
+      await this.rekeyWhileCurrent(journal, key, mark);
+    } catch (error) {
+      await this.forgetSecret(mark.salt);
+      throw error;
+    }
+  }
+
+  /** Deletes the keyring's secret for a salt no stored vault uses; a keyring that does not answer keeps it. */
+  private async forgetSecret(salt: string): Promise<void> {
+    await this.env.keyring?.remove(salt).catch(() => undefined);
+  }
+
+  /**
+   * Re-encrypts the vault under `key` with no commit in between, only while what is
+   * stored is what this window last saw.
+   */
+  private async rekeyWhileCurrent(journal: VaultJournal, key: VaultKey, access: Access | null): Promise<void> {
+    if (!this.store) throw new Error('Vault is locked');
+    const storage = new JournalStorage(this.store.db);
+    await this.waitForOpenings();
+    await this.env.workspace.exclusive(async () => {
+      if (this.journal !== journal) throw new Error('Vault is locked');
+      if (!journal.matches(await storage.read())) {
+        throw new Error('Another window changed this vault. Reopen it and try again.');
+      }
+      await journal.rekey(key, access);
+    });
   }
 
   /** The open vault's key and salt; null while locked. */
@@ -245,12 +315,17 @@ export class VaultSession {
   async setProtection(on: boolean): Promise<void> {
     const journal = this.journal;
     if (!this.unlocked.peek() || !journal || !this.store) throw new Error('Open your space first');
-    const storage = new JournalStorage(this.store.db);
     if (!on) {
+      if (!this.protected.peek()) return;
       this.busy.value = true;
       try {
+        await this.keyringMove;
         await this.env.workspace.flush();
-        await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
+        // With a keyring the vault moves to a key from a new secret; without one its key is kept here.
+        const change = await this.keyringChange();
+        if (change) await this.rekeyIntoKeyring(journal, change);
+        else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
+        this.inKeyring.value = change !== null;
         this.protected.value = false;
       } finally {
         this.busy.value = false;
@@ -263,16 +338,14 @@ export class VaultSession {
     // From here the page will lock: take no more input, so nothing typed is lost to the reload.
     this.inert.value = true;
     try {
+      await this.keyringMove;
       await this.env.workspace.flush();
-      await this.waitForOpenings();
-      await this.env.workspace.exclusive(async () => {
-        if (this.journal !== journal) throw new Error('Vault is locked');
-        if (!journal.matches(await storage.read())) {
-          throw new Error('Another window changed this vault. Reopen it and try again.');
-        }
-        await journal.rekey(await newKey(passphrase), null);
-        this.protected.value = true;
-      });
+      const before = journal.key.salt;
+      await this.rekeyWhileCurrent(journal, await newKey(passphrase), null);
+      this.protected.value = true;
+      // The vault no longer opens with the keyring's secret.
+      if (this.inKeyring.peek()) await this.forgetSecret(before);
+      this.inKeyring.value = false;
     } catch (error) {
       this.inert.value = false;
       throw error;
