@@ -2,6 +2,7 @@ import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
 import { createBrowserVault, VaultRoot } from '../vault';
+import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
@@ -34,6 +35,10 @@ const { session, screen } = createBrowserVault(workspace, {
 });
 pageTheme.set(pageStartTheme());
 pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
+const backups = createBrowserBackups(session);
+vaultCommands.value = backupCommands(session, backups.backups, backups.restore);
+// The vault's "Back up" joins the pane menu (its "Lock" is the workspace's own).
+paneMenuExtras.push(() => vaultCommands.peek().filter((c) => c.id === 'backup'));
 new CloseHandshake({
   save: () => session.windowClosing(),
   report: (text) => (session.alert.value = text),
@@ -42,7 +47,7 @@ new CloseHandshake({
 const root = document.getElementById('app');
 if (root) {
   render(
-    <VaultRoot session={session} screen={screen} theme={pageTheme}>
+    <VaultRoot session={session} screen={screen} theme={pageTheme} backups={backups}>
       <Shell />
     </VaultRoot>,
     root,

@@ -5,7 +5,7 @@
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../../data/types';
-import { soloAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
+import { soloAccess, type VaultAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
 import { errorText } from '../../host';
 import type { DocumentRules } from '../documents';
 import { deriveKey, newKey, randomPassphrase, type VaultKey } from '../envelope';
@@ -48,6 +48,16 @@ export type Secret = { passphrase: string; repeat: string } | null;
 /** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
 export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
 
+/** The other windows of this window's session, as locking and restoring ask them to save and lock. */
+export interface PeerWindows {
+  /** Every recently heard window saves its drafts; fails with the refusal. */
+  flushPeers(): Promise<void>;
+  lock(): void;
+  abort(error: string): void;
+  /** The latest pointer or key input in any window of the session (ms). */
+  lastActivity(): number;
+}
+
 export class VaultSession {
   readonly kind: string;
   readonly prompt = new PassphrasePrompt();
@@ -70,6 +80,9 @@ export class VaultSession {
 
   /** Note-window openings in progress; locking and switching protection wait for them. */
   readonly openings = new Set<Promise<unknown>>();
+  /** Set while this window belongs to a window session: its writes are coordinated, its locks shared. */
+  peers: PeerWindows | null = null;
+  coordinator: VaultAccess | null = null;
 
   private store: VaultStore | null = null;
   private generation = 0;
@@ -82,7 +95,12 @@ export class VaultSession {
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
     saveCommit: (commit) => this.saveCommit(commit),
-    access: soloAccess,
+    access: {
+      enabled: () => (this.coordinator ?? soloAccess).enabled(),
+      run: (task) => (this.coordinator ?? soloAccess).run(task),
+      load: () => (this.coordinator ?? soloAccess).load(),
+      changed: () => (this.coordinator ?? soloAccess).changed(),
+    },
   };
 
   constructor(private readonly env: SessionEnv) {
@@ -157,6 +175,62 @@ export class VaultSession {
     }
   }
 
+  /**
+   * Opens the vault with a key another window handed over (no passphrase). `stillWanted`
+   * answers false once this window gave up meanwhile. Fails with the message to show.
+   */
+  async openWithKey(key: VaultKey, stillWanted: () => boolean = () => true): Promise<void> {
+    const store = this.store;
+    if (!store) throw new Error(STORAGE_UNAVAILABLE);
+    const generation = ++this.generation;
+    const storage = new JournalStorage(store.db);
+    const stored = await storage.read();
+    if (stored.head === null && stored.current === null) throw new Error('The vault is no longer available');
+    const journal = await VaultJournal.open(storage, key, this.journalOptions(), stored);
+    if (generation !== this.generation || !stillWanted()) throw new Error('This window locked before it finished opening');
+    this.protected.value = (await store.readDeviceAccess()) === null;
+    this.hasVault.value = true;
+    this.journal = journal;
+    this.env.applyTheme(journal.document.prefs.theme === 'dark' ? 'dark' : 'light');
+    await this.env.workspace.start(journal.document, this.port);
+    this.unlocked.value = true;
+    this.lastActivity.value = this.env.now();
+  }
+
+  /** The database's journal storage; null before it is open. */
+  get storage(): JournalStorage | null {
+    return this.store ? new JournalStorage(this.store.db) : null;
+  }
+
+  get vaultStore(): VaultStore | null {
+    return this.store;
+  }
+
+  /** Whether what is stored is exactly what this window last read or wrote. */
+  knows(stored: Stored): boolean {
+    return this.journal?.matches(stored) ?? false;
+  }
+
+  /** Saves every pending edit of an open vault; fails with the message to show. */
+  async flush(): Promise<void> {
+    if (this.unlocked.peek()) await this.env.workspace.flush();
+  }
+
+  /** Waits for note-window openings in progress (locking, switching protection and restoring do). */
+  async waitForOpenings(): Promise<void> {
+    await Promise.allSettled([...this.openings]);
+  }
+
+  /** Adopts another window's write (the next commit would anyway). */
+  async refresh(): Promise<void> {
+    await this.env.workspace.refresh?.();
+  }
+
+  /** Other windows' writes since this window's head; resolves with the newer document, or null. */
+  catchUp(): Promise<VaultDocument | null> {
+    return this.openJournal().catchUp();
+  }
+
   /** The open vault's key and salt; null while locked. */
   get openKey(): VaultKey | null {
     return this.journal?.key ?? null;
@@ -171,7 +245,7 @@ export class VaultSession {
     return this.journal.backup(key);
   }
 
-  private journalOptions(): JournalOptions {
+  journalOptions(): JournalOptions {
     return { app: this.kind, rules: this.env.rules, ...this.env.journal };
   }
 
@@ -222,10 +296,14 @@ export class VaultSession {
     if (!force) {
       try {
         await this.waitForOpenings();
+        await this.peers?.flushPeers();
         await this.env.workspace.flush();
         await this.compactNow();
+        this.peers?.lock();
       } catch (error) {
-        this.curtainError.value = errorText(error, 'Save failed. Your draft is still in memory.');
+        const message = errorText(error, 'Save failed. Your draft is still in memory.');
+        this.curtainError.value = message;
+        this.peers?.abort(message);
         return;
       }
     }
@@ -265,6 +343,7 @@ export class VaultSession {
     try {
       await this.env.workspace.flush();
       await this.waitForOpenings();
+      await this.peers?.flushPeers();
       await this.env.workspace.exclusive(async () => {
         if (this.journal !== journal) throw new Error('Vault is locked');
         if (!journal.matches(await storage.read())) {
@@ -275,10 +354,12 @@ export class VaultSession {
       });
     } catch (error) {
       this.inert.value = false;
+      this.peers?.abort('Password protection could not be changed. Return to your draft.');
       throw error;
     } finally {
       this.busy.value = false;
     }
+    this.peers?.lock();
     await this.lock(true);
   }
 
@@ -300,14 +381,31 @@ export class VaultSession {
     this.lastActivity.value = this.env.now();
   }
 
-  /** The once-a-second idle check. */
+  /**
+   * The once-a-second idle check. Idleness is the whole session's (input in another
+   * window counts), and protection is read again before locking: another window may
+   * have switched it off meanwhile.
+   */
   tick(): void {
-    if (
-      this.protected.peek() &&
-      this.unlocked.peek() &&
-      this.env.now() - this.lastActivity.peek() >= IDLE_LIMIT_MS
-    ) {
-      void this.lock();
+    if (!this.protected.peek() || !this.unlocked.peek() || this.idleChecking) return;
+    const last = Math.max(this.lastActivity.peek(), this.peers?.lastActivity() ?? 0);
+    if (this.env.now() - last < IDLE_LIMIT_MS) return;
+    this.idleChecking = true;
+    void this.stillProtected()
+      .then((on) => {
+        if (on) return this.lock();
+        this.protected.value = false;
+      })
+      .finally(() => (this.idleChecking = false));
+  }
+
+  private idleChecking = false;
+
+  private async stillProtected(): Promise<boolean> {
+    try {
+      return (await this.store?.readDeviceAccess()) == null;
+    } catch {
+      return true;
     }
   }
 
@@ -363,9 +461,5 @@ export class VaultSession {
     return this.env.workspace.flush().catch((error: unknown) => {
       this.alert.value = errorText(error, 'Save failed. Check free space and export a backup.');
     });
-  }
-
-  private async waitForOpenings(): Promise<void> {
-    await Promise.allSettled([...this.openings]);
   }
 }
