@@ -12,6 +12,7 @@ import { connectData, Shell } from './Shell';
 import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
 import { paneMenuExtras } from './workspace/tabMenus';
+import { connectNoteWindows } from './workspace/noteWindowWiring';
 
 // Registration happens once, in this fixed order, before any view is shown.
 features.define(kernelFeature);
@@ -36,6 +37,7 @@ const { session, screen } = createBrowserVault(workspace, {
 pageTheme.set(pageStartTheme());
 pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
 const backups = createBrowserBackups(session);
+connectNoteWindows(session, screen);
 vaultCommands.value = backupCommands(session, backups.backups, backups.restore);
 // The vault's "Back up" joins the pane menu (its "Lock" is the workspace's own).
 paneMenuExtras.push(() => vaultCommands.peek().filter((c) => c.id === 'backup'));

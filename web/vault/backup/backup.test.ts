@@ -50,7 +50,10 @@ async function openWindow(factory = new IDBFactory(), passphrase?: string) {
   else if (passphrase) await session.open({ passphrase, repeat: passphrase });
   const files: { name: string; text: string }[] = [];
   const backups = new Backups(session, {
-    save: async (name, _type, text) => void files.push({ name, text }) ?? null,
+    save: async (name, _type, text) => {
+      files.push({ name, text });
+      return null;
+    },
     now: () => new Date('2026-12-16T12:00:00Z'),
     announce: () => undefined,
     reload: () => void reloads++,

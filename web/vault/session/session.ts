@@ -197,6 +197,14 @@ export class VaultSession {
     this.lastActivity.value = this.env.now();
   }
 
+  /** A note window that could not finish opening: forget the key and stay locked. */
+  abandonOpen(): void {
+    this.generation++;
+    this.forget();
+    if (this.unlocked.peek()) this.env.workspace.stop();
+    this.unlocked.value = false;
+  }
+
   /** The database's journal storage; null before it is open. */
   get storage(): JournalStorage | null {
     return this.store ? new JournalStorage(this.store.db) : null;
