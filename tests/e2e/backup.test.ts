@@ -80,13 +80,14 @@ async function exportBackup(page: Page, passphrase: string | null) {
   return { path: (await file.path())!, name: file.suggestedFilename() };
 }
 
-async function restore(page: Page, path: string, passphrase: string) {
+async function restore(page: Page, path: string, passphrase: string, beforeSubmit: () => Promise<unknown> = async () => undefined) {
   const section = await settings(page);
   await section.getByRole('button', { name: 'Restore backup' }).click();
   const dialog = page.getByRole('dialog', { name: 'Restore an encrypted backup' });
   await dialog.getByLabel('Backup file').setInputFiles(path);
   await dialog.getByLabel('Backup passphrase').fill(passphrase);
   await dialog.getByLabel('I understand this replaces the current vault').check();
+  await beforeSubmit();
   await dialog.getByRole('button', { name: 'Restore backup' }).click();
   return dialog;
 }
@@ -125,8 +126,12 @@ test('a wrong passphrase is refused and the stored vault stays byte for byte', a
   const target = await freshProfile();
   await createContact(target, { name: 'Cene Stays' });
   await target.waitForURL(/#\/notes\/cene-stays/);
-  const before = await storedBytes(target);
-  const dialog = await restore(target, unprotected.path, 'not the right passphrase');
+  let before = '';
+  const dialog = await restore(target, unprotected.path, 'not the right passphrase', async () => {
+    // What is stored once the saves of the steps before have landed.
+    before = await storedBytes(target);
+    await expect.poll(async () => before === (before = await storedBytes(target))).toBe(true);
+  });
   await dialog.getByRole('alert').filter({ hasText: RESTORE_FAILED }).waitFor();
   expect(await dialog.getByLabel('Backup passphrase').inputValue()).toBe('');
   expect(await storedBytes(target)).toBe(before);
