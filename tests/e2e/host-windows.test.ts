@@ -1,9 +1,11 @@
 // Note windows in the real app window (WebKitGTK under a virtual display): a
 // contact opens in a note window through the host's kesto_new_window without
 // the passphrase, a change in one window shows in the other, and a reloaded
-// note window rejoins the session.
+// note window rejoins the session. A backup goes into the download folder.
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { startDisplay, type Display } from './support/display';
 import { startHostSession, waitFor, type HostSession } from './support/webdriver';
 
@@ -14,8 +16,12 @@ beforeAll(async () => {
   display = await startDisplay();
 });
 
-afterAll(async () => {
+afterEach(async () => {
   await host?.end();
+  host = undefined;
+});
+
+afterAll(async () => {
   await display?.stop();
 });
 
@@ -74,5 +80,28 @@ describe('note windows in the app window', () => {
     await host.switchTo(note);
     await host.execute(`location.hash = '#/notes?library=all'`);
     await waitFor(() => rowTitles(host!), (titles) => titles.includes('Cene Zupan'), 'the change after the reload', 20_000);
+  });
+});
+
+describe('backups in the app window', () => {
+  test('the exported file lands in the download folder, and the status line says where', async () => {
+    host = await startHostSession(display);
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail', 30_000);
+    await host.click(await host.find('[data-rail-tool="settings"]'));
+    await host.execute(`[...document.querySelectorAll('main[aria-label="Settings"] button')].find((b) => b.textContent.includes('Export backup')).click()`);
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-password-prompt]\')'), Boolean, 'the backup passphrase prompt');
+    const fields = await host.execute<string[]>(`return [...document.querySelectorAll('[data-password-prompt] input')].map((input, i) => (input.id ||= 'backup-pass-' + i))`);
+    for (const id of fields) await host.type(await host.find(`#${id}`), 'backup passphrase here');
+    await host.execute(`[...document.querySelectorAll('[data-password-prompt] button')].find((b) => b.textContent === 'Continue').click()`);
+    const status = await waitFor(
+      () => host!.execute<string>(`return document.querySelector('main[aria-label="Settings"] [role=status]')?.textContent ?? ''`),
+      (text) => text.startsWith('Saved '),
+      'the saved line',
+      30_000,
+    );
+    const match = /^Saved (brem-people-\d{4}-\d{2}-\d{2}\.kesto) in (.+)$/.exec(status);
+    expect(match, status).not.toBeNull();
+    expect(match![1]).toBe(`brem-people-${new Date().toISOString().slice(0, 10)}.kesto`);
+    expect(existsSync(join(match![2]!, match![1]!))).toBe(true);
   });
 });
