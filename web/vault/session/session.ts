@@ -91,6 +91,8 @@ export class VaultSession {
   private compactTimer: ReturnType<typeof setTimeout> | undefined;
   /** The vault reloads the page itself (locking): leaving needs no question then. */
   private reloading = false;
+  /** An idle lock is being decided (the device access is read again first). */
+  private idleChecking = false;
 
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
@@ -175,11 +177,8 @@ export class VaultSession {
     }
   }
 
-  /**
-   * Opens the vault with a key another window handed over (no passphrase). `stillWanted`
-   * answers false once this window gave up meanwhile. Fails with the message to show.
-   */
-  async openWithKey(key: VaultKey, stillWanted: () => boolean = () => true): Promise<void> {
+  /** Opens the vault with a key another window handed over (no passphrase); fails with the message to show. */
+  async openWithKey(key: VaultKey): Promise<void> {
     const store = this.store;
     if (!store) throw new Error(STORAGE_UNAVAILABLE);
     const generation = ++this.generation;
@@ -187,7 +186,7 @@ export class VaultSession {
     const stored = await storage.read();
     if (stored.head === null && stored.current === null) throw new Error('The vault is no longer available');
     const journal = await VaultJournal.open(storage, key, this.journalOptions(), stored);
-    if (generation !== this.generation || !stillWanted()) throw new Error('This window locked before it finished opening');
+    if (generation !== this.generation) throw new Error('This window locked before it finished opening');
     this.protected.value = (await store.readDeviceAccess()) === null;
     this.hasVault.value = true;
     this.journal = journal;
@@ -406,8 +405,6 @@ export class VaultSession {
       })
       .finally(() => (this.idleChecking = false));
   }
-
-  private idleChecking = false;
 
   private async stillProtected(): Promise<boolean> {
     try {
