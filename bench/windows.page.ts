@@ -17,7 +17,7 @@ const clock = () => performance.timeOrigin + performance.now();
 declare global {
   interface Window {
     setUp(contacts: number, salt: string | null, db: string): Promise<string>;
-    exportBackup(): Promise<{ ms: number; stall: number }>;
+    exportBackup(): Promise<{ ms: number; stall: number; key: number; compaction: number }>;
     follow(session: string): void;
     seen: number[];
     commitAndTell(session: string, rounds: number): Promise<number[]>;
@@ -38,8 +38,13 @@ window.setUp = async (contacts, salt, db) => {
 window.exportBackup = async () => {
   const stop = watchLongTasks();
   const start = performance.now();
-  await journal.backup(await newKey('a backup passphrase here'));
-  return { ms: performance.now() - start, stall: stop() };
+  const key = await newKey('a backup passphrase here');
+  const derived = performance.now();
+  // The backup folds the journal first; timed apart so the figures say where the time goes.
+  await journal.compact();
+  const compacted = performance.now();
+  await journal.backup(key);
+  return { ms: performance.now() - start, stall: stop(), key: derived - start, compaction: compacted - derived };
 };
 
 window.seen = [];

@@ -46,6 +46,7 @@ try {
   console.log(`| commit visible in a second window, median of ${ROUNDS} (ms) | ${median(delays).toFixed(1)} | < 200 |`);
   console.log(`| the slowest of those (ms) | ${Math.max(...delays).toFixed(1)} | < 200 |`);
   console.log(`| export of ${CONTACTS} contacts under a new passphrase (ms) | ${exported.ms.toFixed(0)} | < 3000 |`);
+  console.log(`| of which deriving the file's key / folding the journal (ms) | ${exported.key.toFixed(0)} / ${exported.compaction.toFixed(0)} | |`);
   console.log(`| longest main-thread stall while exporting (ms; 0: none over 50) | ${exported.stall.toFixed(0)} | ≤ 50 |`);
 } finally {
   await browser.close();
