@@ -15,6 +15,8 @@ import { KEY_BEFORE_RESTORE } from './kept';
 import { RESTORE_FAILED, RestoreModel } from './restore';
 
 const P = 'backup passphrase of mine';
+// Every case derives several keys at the full 600,000 iterations: slow on a busy machine.
+const SLOW = { timeout: 30_000 };
 
 class FakeWorkspace implements WorkspaceDriver {
   document: VaultDocument | null = null;
@@ -85,7 +87,7 @@ function fileOf(text: string): File {
   return new File([text], 'backup.kesto', { type: 'application/json' });
 }
 
-describe('export', () => {
+describe('export', SLOW, () => {
   it('names the file by the UTC date of the export', () => {
     // 23:30 in New York is already the next day in UTC.
     expect(backupFileName(new Date('2026-12-16T23:30:00-05:00'))).toBe('brem-people-2026-12-17.kesto');
@@ -123,7 +125,7 @@ describe('export', () => {
   });
 });
 
-describe('restore', () => {
+describe('restore', SLOW, () => {
   it('replaces the vault, opens without asking afterwards, and Undo restore brings the previous vault back', async () => {
     const text = await backupOf('From backup');
     const target = await openWindow();
