@@ -1,12 +1,12 @@
 /** The unlocked window: connects the data pipeline to the shell and shows the workspace. */
 import { setWorkspaceUi, workspace } from '../data/pipeline';
-import { useVault } from '../vault';
+import { useBackups, useVault } from '../vault';
 import { router } from './router';
 import { services, undoVersion } from './services';
 import { toast } from './overlays/toasts';
 import { Workspace } from './workspace/Workspace';
 import { computed, effect } from '@preact/signals';
-import { useMemo } from 'preact/hooks';
+import { useEffect, useMemo } from 'preact/hooks';
 
 let inFlight = 0;
 
@@ -46,5 +46,12 @@ export function Shell() {
   const vault = useVault();
   // The vault covers the workspace while a dialog of its own is up or while it locks.
   const inert = useMemo(() => computed(() => vault.inert.value || vault.locking.value), [vault]);
-  return <Workspace vault={vault} inert={inert} />;
+  const backups = useBackups();
+  useEffect(() => void backups?.backups.checkUndoable(), [backups]);
+  const settings = backups && {
+    onexport: () => backups.backups.exportBackup(false),
+    onimport: () => backups.restore.openRestore(),
+    onundo: backups.backups.undoable.value ? () => backups.backups.undoRestore() : undefined,
+  };
+  return <Workspace vault={vault} inert={inert} settings={settings ?? undefined} />;
 }

@@ -4,6 +4,7 @@ import { autosavePending, loadDetailsView, pageActions, registerContacts } from 
 import { registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, todoSections } from '../todos';
+import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
@@ -14,6 +15,7 @@ import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
 import { installPalette } from './palette';
 import { paneMenuExtras } from './workspace/tabMenus';
+import { connectNoteWindows } from './workspace/noteWindowWiring';
 
 // Registration happens once, in this fixed order, before any view is shown.
 features.define(kernelFeature);
@@ -45,6 +47,11 @@ const { session, screen } = createBrowserVault(workspace, {
 });
 pageTheme.set(pageStartTheme());
 pageTheme.storeWith(storeWhileOpen(session.unlocked, (key, value) => workspace.setPref(key, value)));
+const backups = createBrowserBackups(session);
+connectNoteWindows(session, screen);
+vaultCommands.value = backupCommands(session, backups.backups, backups.restore);
+// The vault's "Back up" joins the pane menu (its "Lock" is the workspace's own).
+paneMenuExtras.push(() => vaultCommands.peek().filter((c) => c.id === 'backup'));
 new CloseHandshake({
   save: () => session.windowClosing(),
   report: (text) => (session.alert.value = text),
@@ -53,7 +60,7 @@ new CloseHandshake({
 const root = document.getElementById('app');
 if (root) {
   render(
-    <VaultRoot session={session} screen={screen} theme={pageTheme}>
+    <VaultRoot session={session} screen={screen} theme={pageTheme} backups={backups}>
       <Shell />
     </VaultRoot>,
     root,

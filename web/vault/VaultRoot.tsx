@@ -6,9 +6,19 @@ import type { ThemeSwitch } from './lockScreen/VaultControls';
 import { PassphraseDialog } from './PassphraseDialog';
 import type { VaultSession } from './session/session';
 import { attachWindow } from './session/wiring';
+import type { Backups } from './backup/backups';
+import type { RestoreModel } from './backup/restore';
+import { RestoreDialog } from './backup/RestoreDialog';
 import './vault.css';
 
 const VaultContext = createContext<VaultSession | null>(null);
+
+const BackupContext = createContext<{ backups: Backups; restore: RestoreModel } | null>(null);
+
+/** This window's backups and restore dialog, when the page has them. */
+export function useBackups(): { backups: Backups; restore: RestoreModel } | null {
+  return useContext(BackupContext);
+}
 
 /** The vault session of this window, for views inside the unlocked workspace. */
 export function useVault(): VaultSession {
@@ -39,6 +49,7 @@ export interface VaultRootProps {
   session: VaultSession;
   screen: LockScreenModel;
   theme: ThemeSwitch;
+  backups?: { backups: Backups; restore: RestoreModel } | undefined;
   children?: ComponentChildren;
 }
 
@@ -46,7 +57,7 @@ export interface VaultRootProps {
  * Opens the vault when mounted; shows loading, the lock screen, or the
  * workspace given as children once the vault is open.
  */
-export function VaultRoot({ session, screen, theme, children }: VaultRootProps) {
+export function VaultRoot({ session, screen, theme, backups, children }: VaultRootProps) {
   useEffect(() => {
     const detach = attachWindow(session, screen);
     void screen.start();
@@ -71,12 +82,15 @@ export function VaultRoot({ session, screen, theme, children }: VaultRootProps) 
   } else if (screen.loading.value) {
     content = <main class="vault-loading">Opening contact window…</main>;
   } else {
-    content = <LockScreen screen={screen} theme={theme} />;
+    content = <LockScreen screen={screen} theme={theme} onRestore={backups && (() => backups.restore.toggle())} />;
   }
   return (
     <VaultContext.Provider value={session}>
-      {content}
-      <PassphraseDialog prompt={session.prompt} />
+      <BackupContext.Provider value={backups ?? null}>
+        {content}
+        {backups && <RestoreDialog model={backups.restore} />}
+        <PassphraseDialog prompt={session.prompt} />
+      </BackupContext.Provider>
     </VaultContext.Provider>
   );
 }

@@ -9,12 +9,12 @@ import { ReminderSettings } from '../../todos/reminders/ReminderSettings';
 export interface SettingsProps {
   vault: VaultSession | undefined;
   onback: () => void;
-  /** Present once backups exist; until then the buttons say why they are off. */
-  onexport?: (() => Promise<void>) | undefined;
+  /** Exports a backup; resolves with the status to show (where the file went, when known). */
+  onexport?: (() => Promise<string | void>) | undefined;
   onimport?: (() => void) | undefined;
+  /** Present while the vault a restore replaced is kept: puts it back. */
+  onundo?: (() => Promise<void>) | undefined;
 }
-
-const NO_BACKUPS = 'Backups are not available in this version yet. Your vault stays encrypted on this device.';
 
 function Privacy({ vault }: { vault: VaultSession | undefined }) {
   const [saving, setSaving] = useState(false);
@@ -80,7 +80,7 @@ function Privacy({ vault }: { vault: VaultSession | undefined }) {
   );
 }
 
-function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexport']; onimport: SettingsProps['onimport']; busy: boolean }) {
+function Backups({ onexport, onimport, onundo, busy }: Pick<SettingsProps, 'onexport' | 'onimport' | 'onundo'> & { busy: boolean }) {
   const [exporting, setExporting] = useState(false);
   const [status, setStatus] = useState('');
   const [error, setError] = useState('');
@@ -90,8 +90,7 @@ function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexpo
     setError('');
     setExporting(true);
     try {
-      await onexport();
-      setStatus('Backup download started. Check that the file was saved.');
+      setStatus((await onexport()) || 'Backup download started. Check that the file was saved.');
     } catch (e) {
       setError(e instanceof Error ? e.message : String(e));
     } finally {
@@ -106,7 +105,7 @@ function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexpo
           <span class="settings-label">Export backup</span>
           <p class="settings-help">Download your complete vault as an encrypted .kesto file, including records, attachments, bookmarks and preferences.</p>
         </div>
-        <button type="button" class="button" disabled={!onexport || exporting || busy} aria-describedby={onexport ? undefined : 'settings-no-backups'} onClick={() => void run()}>
+        <button type="button" class="button" disabled={!onexport || exporting || busy} onClick={() => void run()}>
           <Icon name="download" /> {exporting ? 'Exporting…' : 'Export backup'}
         </button>
       </div>
@@ -117,14 +116,28 @@ function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexpo
             Restore an encrypted .kesto backup. You’ll confirm before replacing this vault, and a backup of the current vault downloads first.
           </p>
         </div>
-        <button type="button" class="button" disabled={!onimport || busy} aria-describedby={onimport ? undefined : 'settings-no-backups'} onClick={onimport}>
+        <button type="button" class="button" disabled={!onimport || busy} onClick={onimport}>
           <Icon name="upload" /> Restore backup
         </button>
       </div>
-      {(!onexport || !onimport) && (
-        <p class="settings-note" id="settings-no-backups">
-          {NO_BACKUPS}
-        </p>
+      {onundo && (
+        <div class="settings-row">
+          <div class="settings-text">
+            <span class="settings-label">Undo restore</span>
+            <p class="settings-help">The vault the last restore replaced is still kept on this device. Put it back in place of the restored one.</p>
+          </div>
+          <button
+            type="button"
+            class="button"
+            disabled={busy || exporting}
+            onClick={() => {
+              setError('');
+              onundo().catch((e: unknown) => setError(e instanceof Error ? e.message : String(e)));
+            }}
+          >
+            Undo restore
+          </button>
+        </div>
       )}
       <p class="settings-footnote">You’ll need the backup’s passphrase to open it.</p>
       {status && (
@@ -141,7 +154,7 @@ function Backups({ onexport, onimport, busy }: { onexport: SettingsProps['onexpo
   );
 }
 
-export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProps) {
+export function SettingsPage({ vault, onback, onexport, onimport, onundo }: SettingsProps) {
   const heading = useRef<HTMLHeadingElement>(null);
   useEffect(() => {
     requestAnimationFrame(() => heading.current?.focus());
@@ -188,7 +201,7 @@ export function SettingsPage({ vault, onback, onexport, onimport }: SettingsProp
         </section>
         <Privacy vault={vault} />
         <ReminderSettings />
-        <Backups onexport={onexport} onimport={onimport} busy={busy} />
+        <Backups onexport={onexport} onimport={onimport} onundo={onundo} busy={busy} />
       </div>
     </main>
   );

@@ -1,6 +1,6 @@
 /** The desktop host's window chrome as the workspace uses it: drag regions, title-bar navigation, note windows. */
 import { effect, type ReadonlySignal } from '@preact/signals';
-import { desktopHost, errorText, inDesktopHost, onHostEvent, titlebar } from '../../host';
+import { desktopHost, inDesktopHost, onHostEvent, titlebar } from '../../host';
 import { toast } from '../overlays/toasts';
 
 /** Presses here belong to the control, not to the window: one rule for every drag region. */
@@ -35,18 +35,8 @@ export function handTitlebar(canBack: ReadonlySignal<boolean>, back: () => void)
   };
 }
 
-/** Opens a note in a new window; the window-session layer replaces this with its hand-off. */
-export let openNoteWindow: ((noteId: string) => Promise<void>) | undefined = inDesktopHost()
-  ? async () => {
-      const host = desktopHost();
-      if (!host) throw new Error('Note windows are not available here.');
-      try {
-        await host.newWindow(crypto.randomUUID().toLowerCase());
-      } catch (error) {
-        throw new Error(errorText(error, 'The note window could not be opened.'));
-      }
-    }
-  : undefined;
+/** Opens a note in a new window that takes this window's vault key; set once the page can coordinate windows. */
+export let openNoteWindow: ((noteId: string) => Promise<void>) | undefined;
 
 export function setNoteWindowOpener(opener: ((noteId: string) => Promise<void>) | undefined): void {
   openNoteWindow = opener;

@@ -142,6 +142,11 @@ export class LocalBackend {
     );
   }
 
+  /** Adopts another window's newer write, if any: a coordinated run that does nothing else. */
+  refresh(): Promise<void> {
+    return this.enqueue(() => this.coordinated(async () => undefined));
+  }
+
   /** Waits until every queued task has run. */
   async idle(): Promise<void> {
     for (;;) {

@@ -54,4 +54,6 @@ export interface WorkspaceDriver {
   setPref(key: string, value: unknown): void;
   /** Runs a task on the write queue, so that no commit interleaves with it. */
   exclusive<T>(task: () => Promise<T>): Promise<T>;
+  /** Adopts what another window of the session stored (a coordinated no-op); optional for stand-ins. */
+  refresh?(): Promise<void>;
 }

@@ -369,6 +369,10 @@ export class Workspace implements WorkspaceDriver {
     this.app.setError(null);
   }
 
+  async refresh(): Promise<void> {
+    await this.backend?.refresh();
+  }
+
   exclusive<T>(task: () => Promise<T>): Promise<T> {
     if (!this.backend) return task();
     return this.backend.run(task);

@@ -17,7 +17,7 @@ import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
 import { openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
-import type { JournalStorage, Part, Stored } from './storage';
+import type { Entry, JournalStorage, Part, Stored } from './storage';
 
 export interface JournalOptions {
   app: string;
@@ -76,6 +76,7 @@ export class VaultJournal {
   /**
    * Stores a whole vault in the journal layout in one transaction, over exactly
    * what was `expected` (nothing, for a new vault): creating and restoring.
+   * `beside` is stored in the same transaction (a restore keeps the vault it replaces).
    */
   static async create(
     storage: JournalStorage,
@@ -84,9 +85,10 @@ export class VaultJournal {
     options: JournalOptions,
     access?: Access | null,
     expected: Stored = { head: null, current: null },
+    beside: readonly Entry[] = [],
   ): Promise<VaultJournal> {
     options.rules.checkDocument(document);
-    const { text, head } = await install(storage, document, key, options, expected, null, access);
+    const { text, head } = await install(storage, document, key, options, expected, null, access, beside);
     return new VaultJournal(storage, key, { layout: 'journal', text, head }, document, options);
   }
 
@@ -266,9 +268,10 @@ async function install(
   expected: Stored,
   legacy: string | null,
   access?: Access | null,
+  beside: readonly Entry[] = [],
 ): Promise<{ text: string; head: Head }> {
   const generation = newGeneration();
-  const parts: Part[] = [];
+  const parts: Entry[] = [...beside];
   const chunks = await sealSnapshot(document, key, options.app, generation, async (part) => void parts.push(part), options.pause, options.chunkBytes);
   const head: Head = { generation, chunks, seq: 0, bytes: 0 };
   const text = await sealHead(head, key, options.app);

@@ -18,6 +18,8 @@ export interface Stored {
 }
 
 export type Part = readonly [key: string, value: Uint8Array];
+/** Any value stored under a key of its own. */
+export type Entry = readonly [key: string, value: unknown];
 
 const READ_FAILED = 'Cannot read local storage';
 
@@ -73,7 +75,7 @@ export class JournalStorage {
    * previous layout's envelope goes, all in one transaction. The legacy copy is
    * kept once; `access` undefined leaves the access, null deletes it.
    */
-  install(expected: Stored, head: string, parts: readonly Part[], legacy: string | null, access?: Access | null): Promise<void> {
+  install(expected: Stored, head: string, parts: readonly Entry[], legacy: string | null, access?: Access | null): Promise<void> {
     return this.write((store, step, fail) => {
       this.expect(store, KEY_HEAD, expected.head, fail);
       this.expect(store, KEY_CURRENT, expected.current, fail);

@@ -79,8 +79,6 @@ describe('LockScreen', () => {
     expect(host.querySelector('h1')?.textContent).toBe('Keep your connections close.');
     expect(host.textContent).toContain('Encrypted on this device · Works offline · No account');
     expect(host.querySelector('[role=alert]')?.textContent).toBe(vault.screen.error.value);
-    // Restoring arrives with backups; until then no button pretends to offer it.
-    expect(button('Restore an encrypted backup')).toBeUndefined();
   });
 
   it('gives focus back to the passphrase field after a failed attempt', () => {

@@ -21,7 +21,7 @@ export function TopBar({ theme }: { theme: ThemeSwitch }) {
 }
 
 /** Asks for the passphrase of an existing vault, or for a new one when none exists yet. */
-export function LockScreen({ screen, theme }: { screen: LockScreenModel; theme: ThemeSwitch }) {
+export function LockScreen({ screen, theme, onRestore }: { screen: LockScreenModel; theme: ThemeSwitch; onRestore?: (() => void) | undefined }) {
   const creating = !screen.session.hasVault.value;
   const busy = screen.busy.value;
   const submitLabel = busy ? 'Opening your space…' : creating ? 'Create your private space' : 'Unlock your space';
@@ -93,6 +93,11 @@ export function LockScreen({ screen, theme }: { screen: LockScreenModel; theme: 
             </p>
           )}
           <p class="vault-note">Encrypted on this device · Works offline · No account</p>
+          {onRestore && (
+            <button type="button" class="vault-text-button vault-restore" onClick={onRestore}>
+              Restore an encrypted backup
+            </button>
+          )}
         </section>
       </main>
     </div>

@@ -14,6 +14,8 @@ export class LockScreenModel {
   readonly passphrase = signal('');
   readonly confirm = signal('');
   private waitingToBeShown = false;
+  /** Set in a page opened as a note window: it takes the key from its opener instead. */
+  joinOpener: (() => Promise<void>) | null = null;
 
   constructor(
     readonly session: VaultSession,
@@ -28,6 +30,15 @@ export class LockScreenModel {
       connected = await this.session.connect();
     } catch (error) {
       this.error.value = errorText(error, '');
+      this.loading.value = false;
+      return;
+    }
+    if (this.joinOpener) {
+      try {
+        await this.joinOpener();
+      } catch (error) {
+        this.error.value = errorText(error, 'The note window could not finish opening');
+      }
       this.loading.value = false;
       return;
     }

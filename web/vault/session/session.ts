@@ -7,7 +7,7 @@
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../../data/types';
-import { soloAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
+import { soloAccess, type VaultAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
 import { errorText } from '../../host';
 import type { DocumentRules } from '../documents';
 import { deriveKey, newKey, type VaultKey } from '../envelope';
@@ -57,6 +57,16 @@ type KeyringChange = { key: VaultKey; mark: KeyringMark };
 /** How an open attempt ended: open, given up for a newer attempt or a lock, or waiting for the page to be shown. */
 export type OpenOutcome = 'open' | 'abandoned' | 'wait-until-shown';
 
+/** The other windows of this window's session, as locking and restoring ask them to save and lock. */
+export interface PeerWindows {
+  /** Every recently heard window saves its drafts; fails with the refusal. */
+  flushPeers(): Promise<void>;
+  lock(): void;
+  abort(error: string): void;
+  /** The latest pointer or key input in any window of the session (ms). */
+  lastActivity(): number;
+}
+
 export class VaultSession {
   readonly kind: string;
   readonly prompt = new PassphrasePrompt();
@@ -81,6 +91,9 @@ export class VaultSession {
 
   /** Note-window openings in progress; locking and switching protection wait for them. */
   readonly openings = new Set<Promise<unknown>>();
+  /** Set while this window belongs to a window session: its writes are coordinated, its locks shared. */
+  peers: PeerWindows | null = null;
+  coordinator: VaultAccess | null = null;
 
   private store: VaultStore | null = null;
   private generation = 0;
@@ -92,10 +105,18 @@ export class VaultSession {
   /** Moving a vault opened with the device access to the keyring, after it opened. */
   private keyringMove: Promise<void> = Promise.resolve();
 
+  /** An idle lock is being decided (the device access is read again first). */
+  private idleChecking = false;
+
   readonly port: VaultPort = {
     saveText: (json) => this.saveText(json),
     saveCommit: (commit) => this.saveCommit(commit),
-    access: soloAccess,
+    access: {
+      enabled: () => (this.coordinator ?? soloAccess).enabled(),
+      run: (task) => (this.coordinator ?? soloAccess).run(task),
+      load: () => (this.coordinator ?? soloAccess).load(),
+      changed: () => (this.coordinator ?? soloAccess).changed(),
+    },
   };
 
   constructor(private readonly env: SessionEnv) {
@@ -227,6 +248,67 @@ export class VaultSession {
     });
   }
 
+  /** Opens the vault with a key another window handed over (no passphrase); fails with the message to show. */
+  async openWithKey(key: VaultKey): Promise<void> {
+    const store = this.store;
+    if (!store) throw new Error(STORAGE_UNAVAILABLE);
+    const generation = ++this.generation;
+    const storage = new JournalStorage(store.db);
+    const stored = await storage.read();
+    if (stored.head === null && stored.current === null) throw new Error('The vault is no longer available');
+    const journal = await VaultJournal.open(storage, key, this.journalOptions(), stored);
+    if (generation !== this.generation) throw new Error('This window locked before it finished opening');
+    this.protected.value = (await store.readAccess()) === null;
+    this.hasVault.value = true;
+    this.journal = journal;
+    this.env.applyTheme(journal.document.prefs.theme === 'dark' ? 'dark' : 'light');
+    await this.env.workspace.start(journal.document, this.port);
+    this.unlocked.value = true;
+    this.lastActivity.value = this.env.now();
+  }
+
+  /** A note window that could not finish opening: forget the key and stay locked. */
+  abandonOpen(): void {
+    this.generation++;
+    this.forget();
+    if (this.unlocked.peek()) this.env.workspace.stop();
+    this.unlocked.value = false;
+  }
+
+  /** The database's journal storage; null before it is open. */
+  get storage(): JournalStorage | null {
+    return this.store ? new JournalStorage(this.store.db) : null;
+  }
+
+  get vaultStore(): VaultStore | null {
+    return this.store;
+  }
+
+  /** Whether what is stored is exactly what this window last read or wrote. */
+  knows(stored: Stored): boolean {
+    return this.journal?.matches(stored) ?? false;
+  }
+
+  /** Saves every pending edit of an open vault; fails with the message to show. */
+  async flush(): Promise<void> {
+    if (this.unlocked.peek()) await this.env.workspace.flush();
+  }
+
+  /** Waits for note-window openings in progress (locking, switching protection and restoring do). */
+  async waitForOpenings(): Promise<void> {
+    await Promise.allSettled([...this.openings]);
+  }
+
+  /** Adopts another window's write (the next commit would anyway). */
+  async refresh(): Promise<void> {
+    await this.env.workspace.refresh?.();
+  }
+
+  /** Other windows' writes since this window's head; resolves with the newer document, or null. */
+  catchUp(): Promise<VaultDocument | null> {
+    return this.openJournal().catchUp();
+  }
+
   /** The open vault's key and salt; null while locked. */
   get openKey(): VaultKey | null {
     return this.journal?.key ?? null;
@@ -241,7 +323,7 @@ export class VaultSession {
     return this.journal.backup(key);
   }
 
-  private journalOptions(): JournalOptions {
+  journalOptions(): JournalOptions {
     return { app: this.kind, rules: this.env.rules, ...this.env.journal };
   }
 
@@ -292,10 +374,14 @@ export class VaultSession {
     if (!force) {
       try {
         await this.waitForOpenings();
+        await this.peers?.flushPeers();
         await this.env.workspace.flush();
         await this.compactNow();
+        this.peers?.lock();
       } catch (error) {
-        this.curtainError.value = errorText(error, 'Save failed. Your draft is still in memory.');
+        const message = errorText(error, 'Save failed. Your draft is still in memory.');
+        this.curtainError.value = message;
+        this.peers?.abort(message);
         return;
       }
     }
@@ -323,8 +409,13 @@ export class VaultSession {
         await this.env.workspace.flush();
         // With a keyring the vault moves to a key from a new secret; without one its key is kept here.
         const change = await this.keyringChange();
-        if (change) await this.rekeyIntoKeyring(journal, change);
-        else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
+        if (change) {
+          await this.waitForOpenings();
+          await this.peers?.flushPeers();
+          await this.rekeyIntoKeyring(journal, change);
+          // The other windows hold the old key: they reload and take the new one from this window.
+          this.peers?.lock();
+        } else await journal.setDeviceAccess({ key: journal.key.key, salt: journal.key.salt });
         this.inKeyring.value = change !== null;
         this.protected.value = false;
       } finally {
@@ -341,6 +432,8 @@ export class VaultSession {
       await this.keyringMove;
       await this.env.workspace.flush();
       const before = journal.key.salt;
+      await this.waitForOpenings();
+      await this.peers?.flushPeers();
       await this.rekeyWhileCurrent(journal, await newKey(passphrase), null);
       this.protected.value = true;
       // The vault no longer opens with the keyring's secret.
@@ -348,10 +441,12 @@ export class VaultSession {
       this.inKeyring.value = false;
     } catch (error) {
       this.inert.value = false;
+      this.peers?.abort('Password protection could not be changed. Return to your draft.');
       throw error;
     } finally {
       this.busy.value = false;
     }
+    this.peers?.lock();
     await this.lock(true);
   }
 
@@ -373,14 +468,29 @@ export class VaultSession {
     this.lastActivity.value = this.env.now();
   }
 
-  /** The once-a-second idle check. */
+  /**
+   * The once-a-second idle check. Idleness is the whole session's (input in another
+   * window counts), and protection is read again before locking: another window may
+   * have switched it off meanwhile.
+   */
   tick(): void {
-    if (
-      this.protected.peek() &&
-      this.unlocked.peek() &&
-      this.env.now() - this.lastActivity.peek() >= IDLE_LIMIT_MS
-    ) {
-      void this.lock();
+    if (!this.protected.peek() || !this.unlocked.peek() || this.idleChecking) return;
+    const last = Math.max(this.lastActivity.peek(), this.peers?.lastActivity() ?? 0);
+    if (this.env.now() - last < IDLE_LIMIT_MS) return;
+    this.idleChecking = true;
+    void this.stillProtected()
+      .then((on) => {
+        if (on) return this.lock();
+        this.protected.value = false;
+      })
+      .finally(() => (this.idleChecking = false));
+  }
+
+  private async stillProtected(): Promise<boolean> {
+    try {
+      return (await this.store?.readAccess()) == null;
+    } catch {
+      return true;
     }
   }
 
@@ -436,9 +546,5 @@ export class VaultSession {
     return this.env.workspace.flush().catch((error: unknown) => {
       this.alert.value = errorText(error, 'Save failed. Check free space and export a backup.');
     });
-  }
-
-  private async waitForOpenings(): Promise<void> {
-    await Promise.allSettled([...this.openings]);
   }
 }

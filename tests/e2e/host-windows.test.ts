@@ -1,0 +1,107 @@
+// Note windows in the real app window (WebKitGTK under a virtual display): a
+// contact opens in a note window through the host's kesto_new_window without
+// the passphrase, a change in one window shows in the other, and a reloaded
+// note window rejoins the session. A backup goes into the download folder.
+
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { startDisplay, type Display } from './support/display';
+import { startHostSession, waitFor, type HostSession } from './support/webdriver';
+
+let display: Display;
+let host: HostSession | undefined;
+
+beforeAll(async () => {
+  display = await startDisplay();
+});
+
+afterEach(async () => {
+  await host?.end();
+  host = undefined;
+});
+
+afterAll(async () => {
+  await display?.stop();
+});
+
+async function createContact(session: HostSession, name: string, slug: string): Promise<void> {
+  await session.execute(`location.hash = '#/notes?library=all'`);
+  await waitFor(() => session.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the overview', 30_000);
+  await session.click(await session.find('input[type="search"]'));
+  await session.execute(`dispatchEvent(new CustomEvent('brem-new-contact', { detail: {} }))`);
+  await waitFor(() => session.execute<boolean>('return !!document.querySelector("#new-contact-name")'), Boolean, 'the new-contact panel');
+  await session.type(await session.find('#new-contact-name'), name);
+  await session.click(await session.find('aside[aria-label="New contact"] button[type="submit"]'));
+  await waitFor(() => session.execute<string>('return location.hash'), (hash) => hash.startsWith(`#/notes/${slug}`), 'the new contact');
+}
+
+const rowTitles = (session: HostSession) =>
+  session.execute<string[]>('return [...document.querySelectorAll(".contact-row-title")].map((row) => row.textContent)');
+
+const param = (url: string, name: string) => new URL(url).searchParams.get(name);
+
+describe('note windows in the app window', () => {
+  test('open a contact without the passphrase, share changes, and rejoin after a reload', async () => {
+    host = await startHostSession(display);
+    const [main] = await host.handles();
+    await createContact(host, 'Ana Novak', 'ana-novak');
+    await host.click(await host.find('button[aria-label="First pane actions"]'));
+    const item = await waitFor(
+      () => host!.execute<boolean>(`return [...document.querySelectorAll('[role=menuitem]')].some((i) => i.textContent.includes('Open active tab in new window'))`),
+      Boolean,
+      'the pane menu',
+    );
+    expect(item).toBe(true);
+    await host.execute(`[...document.querySelectorAll('[role=menuitem]')].find((i) => i.textContent.includes('Open active tab in new window')).click()`);
+    const handles = await waitFor(() => host!.handles(), (list) => list.length === 2, 'the note window', 20_000);
+    const note = handles.find((handle) => handle !== main)!;
+
+    await host.switchTo(note);
+    const noteUrl = await waitFor(() => host!.url(), (url) => param(url, 'kesto-note') !== null && param(url, 'kesto-window') === null, 'the note window to join', 30_000);
+    await waitFor(() => host!.execute<string>('return location.hash'), (hash) => hash.startsWith('#/notes/ana-novak'), 'the contact in the note window', 20_000);
+    expect(await host.execute<boolean>('return !!document.querySelector(\'input[name="passphrase"]\')')).toBe(false);
+    const session = param(noteUrl, 'kesto-session');
+
+    await host.switchTo(main!);
+    expect(param(await host.url(), 'kesto-session')).toBe(session);
+    await createContact(host, 'Bea Kovač', 'bea-kova');
+
+    await host.switchTo(note);
+    await host.execute(`location.hash = '#/notes?library=all'`);
+    await waitFor(() => rowTitles(host!), (titles) => titles.includes('Bea Kovač'), 'the other window’s contact', 20_000);
+
+    // A reload rejoins the session: a later change still arrives.
+    await host.execute('location.reload()');
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the reloaded note window', 30_000);
+    expect(param(await host.url(), 'kesto-session')).toBe(session);
+    await host.switchTo(main!);
+    await createContact(host, 'Cene Zupan', 'cene-zupan');
+    await host.switchTo(note);
+    await host.execute(`location.hash = '#/notes?library=all'`);
+    await waitFor(() => rowTitles(host!), (titles) => titles.includes('Cene Zupan'), 'the change after the reload', 20_000);
+  });
+});
+
+describe('backups in the app window', () => {
+  test('the exported file lands in the download folder, and the status line says where', async () => {
+    host = await startHostSession(display);
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail', 30_000);
+    await host.click(await host.find('[data-rail-tool="settings"]'));
+    await host.execute(`[...document.querySelectorAll('main[aria-label="Settings"] button')].find((b) => b.textContent.includes('Export backup')).click()`);
+    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-password-prompt]\')'), Boolean, 'the backup passphrase prompt');
+    const fields = await host.execute<string[]>(`return [...document.querySelectorAll('[data-password-prompt] input')].map((input, i) => (input.id ||= 'backup-pass-' + i))`);
+    for (const id of fields) await host.type(await host.find(`#${id}`), 'backup passphrase here');
+    await host.execute(`[...document.querySelectorAll('[data-password-prompt] button')].find((b) => b.textContent === 'Continue').click()`);
+    const status = await waitFor(
+      () => host!.execute<string>(`return document.querySelector('main[aria-label="Settings"] [role=status]')?.textContent ?? ''`),
+      (text) => text.startsWith('Saved '),
+      'the saved line',
+      30_000,
+    );
+    const match = /^Saved (brem-people-\d{4}-\d{2}-\d{2}\.kesto) in (.+)$/.exec(status);
+    expect(match, status).not.toBeNull();
+    expect(match![1]).toBe(`brem-people-${new Date().toISOString().slice(0, 10)}.kesto`);
+    expect(existsSync(join(match![2]!, match![1]!))).toBe(true);
+  });
+});
