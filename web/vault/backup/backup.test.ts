@@ -8,6 +8,8 @@ import { MAX_ENVELOPE_CHARS } from '../format';
 import { dump } from '../journal/journal.fixture';
 import { documentRules } from '../session/browser';
 import { VaultSession, type PeerWindows } from '../session/session';
+import { FakeKeyring } from '../session/session.fixture';
+import type { DeviceKeyring } from '../keyring';
 import { VaultStore } from '../store';
 import { Backups } from './backups';
 import { backupFileName } from './fileName';
@@ -34,7 +36,7 @@ class FakeWorkspace implements WorkspaceDriver {
 }
 
 /** One window on the profile `factory`, opened the way the page opens it (automatically when it can). */
-async function openWindow(factory = new IDBFactory(), passphrase?: string) {
+async function openWindow(factory = new IDBFactory(), passphrase?: string, keyring?: DeviceKeyring) {
   const workspace = new FakeWorkspace();
   let reloads = 0;
   const session = new VaultSession({
@@ -46,10 +48,13 @@ async function openWindow(factory = new IDBFactory(), passphrase?: string) {
     now: () => 0,
     applyTheme: () => undefined,
     persist: () => undefined,
+    keyring,
   });
   const { stored, automatic } = await session.connect();
   if (automatic) await session.open(null, stored);
   else if (passphrase) await session.open({ passphrase, repeat: passphrase });
+  // A vault kept with the device access may be moving into the keyring: let that land first.
+  await session['keyringMove'];
   const files: { name: string; text: string }[] = [];
   const backups = new Backups(session, {
     save: async (name, _type, text) => {
@@ -126,9 +131,12 @@ describe('export', SLOW, () => {
 });
 
 describe('restore', SLOW, () => {
-  it('replaces the vault, opens without asking afterwards, and Undo restore brings the previous vault back', async () => {
+  it.each([
+    ['the device access', undefined],
+    ['the system keyring', new FakeKeyring()],
+  ])('replaces a vault kept with %s, opens without asking afterwards, and Undo restore brings the previous vault back', async (_, keyring) => {
     const text = await backupOf('From backup');
-    const target = await openWindow();
+    const target = await openWindow(undefined, undefined, keyring);
     await target.session.port.saveText(JSON.stringify(withContact('Before restore')));
     target.restore.file.value = fileOf(text);
     target.restore.passphrase.value = P;
@@ -141,14 +149,14 @@ describe('restore', SLOW, () => {
     expect((await dump(target.factory)).has(KEY_BEFORE_RESTORE)).toBe(true);
     expect(target.reloads()).toBe(1);
 
-    const after = await openWindow(target.factory);
+    const after = await openWindow(target.factory, undefined, keyring);
     expect(after.session.unlocked.value).toBe(true);
     expect(after.workspace.document?.prefs.marker).toBe('From backup');
     await after.backups.checkUndoable();
     expect(after.backups.undoable.value).toBe(true);
     await after.backups.undoRestore();
 
-    const undone = await openWindow(target.factory);
+    const undone = await openWindow(target.factory, undefined, keyring);
     expect(undone.session.unlocked.value).toBe(true);
     expect(undone.workspace.document?.prefs.marker).toBe('Before restore');
     await undone.backups.checkUndoable();

@@ -9,32 +9,9 @@ import { LockScreenModel } from '../lockScreen/model';
 import { VaultStore } from '../store';
 import { documentRules } from './browser';
 import { COULD_NOT_UNLOCK, VaultSession } from './session';
-import { BodyWorkspace, sessionEnv } from './session.fixture';
+import { BodyWorkspace, FakeKeyring, sessionEnv } from './session.fixture';
 
 const PASS = 'a long enough passphrase';
-
-/** The system keyring as the host offers it: secrets by salt, and a Secret Service that can go away. */
-class FakeKeyring implements DeviceKeyring {
-  secrets = new Map<string, string>();
-  down = false;
-  async get(salt: string) {
-    this.answer();
-    return this.secrets.get(salt) ?? null;
-  }
-  async create(salt: string) {
-    this.answer();
-    const secret = encodeBase64(crypto.getRandomValues(new Uint8Array(32)));
-    this.secrets.set(salt, secret);
-    return secret;
-  }
-  async remove(salt: string) {
-    this.answer();
-    this.secrets.delete(salt);
-  }
-  private answer() {
-    if (this.down) throw 'No system keyring is available';
-  }
-}
 
 /** A window started on the database: the lock screen's start, and any move into the keyring it began. */
 async function startWindow(factory: IDBFactory, keyring?: DeviceKeyring, openStore?: () => Promise<VaultStore>) {

@@ -5,7 +5,9 @@ import type { IDBFactory } from 'fake-indexeddb';
 import { applyDelta, type CommitDelta } from '../../data/pipeline/delta';
 import type { VaultPort, WorkspaceDriver } from '../../data/pipeline/port';
 import type { VaultDocument } from '../../data/types';
+import { encodeBase64 } from '../base64';
 import { DB_NAME } from '../format';
+import type { DeviceKeyring } from '../keyring';
 import { VaultStore } from '../store';
 import { documentRules } from './browser';
 import type { SessionEnv } from './session';
@@ -52,4 +54,27 @@ export function sessionEnv(factory: IDBFactory, workspace: WorkspaceDriver, extr
     persist: () => undefined,
     ...extra,
   };
+}
+
+/** The system keyring as the host offers it: secrets by salt, and a Secret Service that can go away. */
+export class FakeKeyring implements DeviceKeyring {
+  secrets = new Map<string, string>();
+  down = false;
+  async get(salt: string) {
+    this.answer();
+    return this.secrets.get(salt) ?? null;
+  }
+  async create(salt: string) {
+    this.answer();
+    const secret = encodeBase64(crypto.getRandomValues(new Uint8Array(32)));
+    this.secrets.set(salt, secret);
+    return secret;
+  }
+  async remove(salt: string) {
+    this.answer();
+    this.secrets.delete(salt);
+  }
+  private answer() {
+    if (this.down) throw 'No system keyring is available';
+  }
 }
