@@ -82,3 +82,14 @@ export function errorText(error: unknown, fallback: string): string {
   if (error instanceof Error && error.message) return error.message;
   return fallback;
 }
+
+/**
+ * Opens an http(s) or mailto address outside the app. A new browsing context
+ * is what the host hands to the system's opener; the web view itself never
+ * navigates away. Other addresses are ignored.
+ */
+export function openExternalLink(address: string, target: Pick<Window, 'open'> = globalThis as unknown as Window): boolean {
+  if (!/^(https?:\/\/|mailto:)\S/i.test(address)) return false;
+  target.open(address, '_blank', 'noopener,noreferrer');
+  return true;
+}
