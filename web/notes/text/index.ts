@@ -1,0 +1,6 @@
+// Note text: the Markdown dialect, the editor with its drafts, history and note tools.
+export * from './markdown';
+export { TextEditor, ReadView, type TextEditorProps } from './editor/TextEditor';
+export { NoteTextEditor, SAVE_DEBOUNCE_MS, BLUR_GRACE_MS } from './editor/noteTextEditor';
+export { noteDrafts, DraftRegistry, type DraftBuffer } from './editor/drafts';
+export { noteWindowPorts, type NotePorts } from './editor/ports';
