@@ -18,7 +18,7 @@ import { DetailsEditor } from './detailsEditor';
 import { DetailsGrid } from './DetailsGrid';
 import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
-import { TextEditor } from '../../notes/text';
+import { formatOpenEditor, NoteTools, TextEditor } from '../../notes/text';
 import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
 
@@ -147,6 +147,7 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
           Notes <span class="contact-optional">Optional</span>
         </span>
         <TextEditor id={id} label="Notes" placeholder="Add a note…" />
+        <NoteTools id={id} onFormat={(format) => formatOpenEditor(id, format)} />
       </div>
       {nameNotes.status.value && (
         <p class="contact-status" role="status">

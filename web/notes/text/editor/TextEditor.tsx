@@ -3,7 +3,9 @@
 
 import type { JSX } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
+import { normaliseKey, shortcutCombo } from '../../../core/keys/combo';
 import { appState } from '../../../data/state/app';
+import { applyFormat, FORMAT_ENTRIES } from '../tools/format';
 import { parseBlocks } from '../markdown/blocks';
 import { renderBlocks } from '../markdown/render';
 import { toggleTask } from '../markdown/tasks';
@@ -23,6 +25,18 @@ export interface TextEditorProps {
 }
 
 const MIN_HEIGHT = 120;
+
+const FORMAT_BY_COMBO = new Map(FORMAT_ENTRIES.flatMap((entry) => entry.keys.map((key) => [shortcutCombo(key), entry.id] as const)));
+
+/** Formatting for the note's open editor, set while one is editing. */
+const openFormatters = new Map<string, (format: string) => void>();
+
+/** Applies a formatting command to the note's open editor; false when none is editing. */
+export function formatOpenEditor(note: string, format: string): boolean {
+  const apply = openFormatters.get(note);
+  apply?.(format);
+  return apply !== undefined;
+}
 const ACTIVE = 'a, button, input, select, textarea, summary, label';
 
 /** Read view of a text, with live task boxes that toggle through `onToggle`. */
@@ -118,6 +132,23 @@ export function TextEditor({
     [ports, id],
   );
 
+  const format = (id_: string) => {
+    const el = area.current;
+    if (!el) return;
+    const next = applyFormat(id_, { text: el.value, start: el.selectionStart, end: el.selectionEnd });
+    editor.input(next.text);
+    el.value = next.text;
+    el.focus();
+    el.setSelectionRange(next.start, next.end);
+  };
+  useEffect(() => {
+    if (!editing) return;
+    openFormatters.set(id, format);
+    return () => {
+      if (openFormatters.get(id) === format) openFormatters.delete(id);
+    };
+  });
+
   if (!editing || !buffer) {
     return (
       <div class="note-text" data-editor={id} data-state="read">
@@ -137,6 +168,13 @@ export function TextEditor({
   const sending = buffer.sending.value !== null;
   const conflict = editor.conflict.value;
   const onKeyDown = (event: JSX.TargetedKeyboardEvent<HTMLTextAreaElement>) => {
+    const formatting = FORMAT_BY_COMBO.get(normaliseKey(event));
+    if (formatting) {
+      event.preventDefault();
+      event.stopPropagation();
+      format(formatting);
+      return;
+    }
     const done = event.key === 'Escape' || (event.key === 'Enter' && (event.ctrlKey || event.metaKey));
     if (!done) return;
     event.preventDefault();
