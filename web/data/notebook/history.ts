@@ -93,7 +93,8 @@ export function recordRevisions(history: readonly Revision[], replaced: readonly
   let next = history.slice();
   for (const { note, title, before, after } of replaced) {
     // A text too long to keep as a revision is not kept, rather than refusing the write.
-    if (before === after || before.length > MAX_REVISION_TEXT) continue;
+    // An empty text has nothing to restore.
+    if (before === after || before === '' || before.length > MAX_REVISION_TEXT) continue;
     const own = revisionsOf(next, note);
     const newest = own[own.length - 1];
     const recent = newest !== undefined && msOf(at) - msOf(newest.at) < QUIET_MS;

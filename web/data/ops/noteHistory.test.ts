@@ -69,3 +69,9 @@ describe('revision history on write', () => {
     expect(next).toEqual([]);
   });
 });
+
+describe('revision history of a first text', () => {
+  it('keeps nothing when the replaced text was empty', () => {
+    expect(recordRevisions([], [{ note: plan.id, title: 'Plan', before: '', after: 'first' }], 'w', AT)).toEqual([]);
+  });
+});
