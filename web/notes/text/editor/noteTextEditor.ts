@@ -219,26 +219,23 @@ export class NoteTextEditor {
 
   private yieldLease(): void {
     this.clearTimers();
-    this.stopWatch?.();
-    this.stopWatch = undefined;
-    batch(() => {
-      this.mode.value = 'read';
-      this.buffer.value = null;
-      this.conflict.value = null;
-      this.recovered.value = false;
-    });
+    this.toRead();
   }
 
   // Back to reading; the buffer goes once it is clean.
   private stop(): void {
     const buffer = this.buffer.peek();
-    this.stopWatch?.();
-    this.stopWatch = undefined;
     if (buffer) {
       buffer.active = false;
       buffer.saveNow = undefined;
       this.drafts.changed(buffer);
     }
+    this.toRead();
+  }
+
+  private toRead(): void {
+    this.stopWatch?.();
+    this.stopWatch = undefined;
     batch(() => {
       this.mode.value = 'read';
       this.buffer.value = null;
