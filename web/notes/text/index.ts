@@ -10,3 +10,4 @@ export { ShortcutGuide, guideRows, CLOSE_GUIDE_EVENT } from './tools/ShortcutGui
 export { VersionHistory, RESTORED } from './tools/VersionHistory';
 export { applyFormat, FORMAT_ENTRIES } from './tools/format';
 export { notebookResources, noteRevisions } from './resources';
+export { NoteTrail } from './tools/noteTrail';
