@@ -63,6 +63,8 @@ async function createOne(page: Page, name: string): Promise<number> {
 
 async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   await page.goto(`${url}#/notes/contact-7?view=pane`);
+  // The notes show rendered until clicked; the text area comes then.
+  await page.getByRole('region', { name: 'Notes. Edit' }).first().click({ timeout: 60_000 });
   const notes = page.getByRole('textbox', { name: 'Notes', exact: true }).first();
   await notes.click({ timeout: 60_000 });
   await page.keyboard.press('End');

@@ -326,18 +326,20 @@ describe('the contact panel', () => {
     const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
     const name = panel.getByLabel('Name', { exact: true });
     await name.fill('  Gal Kos ');
-    await panel.getByLabel('Notes', { exact: true }).click();
+    await panel.getByRole('region', { name: 'Notes. Edit' }).click();
     await expect.poll(() => name.inputValue()).toBe('Gal Kos');
     await panel.getByLabel('Notes', { exact: true }).fill('Plays the cello.');
     await expect.poll(() => panel.getByRole('status').last().textContent(), { timeout: 4000 }).toBe('Saved on this device');
     await name.fill('   ');
     await name.blur();
     await expect.poll(() => panel.getByRole('alert').first().textContent()).toContain('Give this contact a name Your draft is still here.');
+    // The notes went back to their read view once saved.
+    await expect.poll(() => panel.getByRole('region', { name: 'Notes. Edit' }).textContent()).toBe('Plays the cello.');
     await page.reload();
     await page.goto(`${served.url}${hash}?view=pane`);
     const again = page.getByRole('complementary', { name: 'Contact', exact: true });
     await expect.poll(() => again.getByLabel('Name', { exact: true }).inputValue()).toBe('Gal Kos');
-    expect(await again.getByLabel('Notes', { exact: true }).inputValue()).toBe('Plays the cello.');
+    await expect.poll(() => again.getByRole('region', { name: 'Notes. Edit' }).textContent()).toBe('Plays the cello.');
   });
 
   test('a date typed half-way and left keeps the stored date', async () => {
@@ -377,7 +379,7 @@ describe('the contact panel', () => {
     const ids = await panel.locator('[data-interaction-id]').evaluateAll((els) => els.map((el) => el.getAttribute('data-interaction-id')!));
     expect(ids).toHaveLength(2);
     expect(ids).toEqual([...ids].sort());
-    expect(await panel.locator('summary').textContent()).toBe('Interaction history · 2');
+    expect(await panel.locator('summary').first().textContent()).toBe('Interaction history · 2');
 
     await panel.getByRole('button', { name: 'Remove interaction' }).first().click();
     const dialog = page.getByRole('dialog').or(page.getByRole('alertdialog'));

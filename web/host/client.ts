@@ -116,18 +116,28 @@ export function errorText(error: unknown, fallback: string): string {
   return fallback;
 }
 
+/** The schemes a link value may open outside the app; note text also opens mail links. */
+export const WEB_SCHEMES: readonly string[] = ['http:', 'https:'];
+export const LINK_SCHEMES: readonly string[] = [...WEB_SCHEMES, 'mailto:'];
+
 /**
- * Opens a web address in the desktop's browser: the host hands every new browsing context to it, so the
- * app's own view never navigates away. Anything but http and https is refused (false).
+ * Opens an address outside the app: the host hands every new browsing context to the desktop's
+ * browser or mail program, so the app's own view never navigates away. Only `schemes` are opened
+ * (web addresses need a host); anything else is refused (false).
  */
-export function openExternal(address: string, open: (url: string, target: string, features: string) => unknown = (u, t, f) => globalThis.open(u, t, f)): boolean {
+export function openExternal(
+  address: string,
+  schemes: readonly string[] = WEB_SCHEMES,
+  open: (url: string, target: string, features: string) => unknown = (u, t, f) => globalThis.open(u, t, f),
+): boolean {
   let url: URL;
   try {
     url = new URL(address.trim());
   } catch {
     return false;
   }
-  if ((url.protocol !== 'http:' && url.protocol !== 'https:') || url.host === '') return false;
+  if (!schemes.includes(url.protocol)) return false;
+  if (url.protocol === 'mailto:' ? url.pathname === '' : url.host === '') return false;
   open(url.href, '_blank', 'noopener,noreferrer');
   return true;
 }

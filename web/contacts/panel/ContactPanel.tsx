@@ -18,6 +18,7 @@ import { DetailsEditor } from './detailsEditor';
 import { DetailsGrid } from './DetailsGrid';
 import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
+import { formatOpenEditor, NoteTools, TextEditor } from '../../notes/text';
 import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
 
@@ -142,19 +143,11 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
       <DetailsGrid editor={details} idPrefix={prefix} />
       <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
       <div class="contact-notes">
-        <label for={`${prefix}-notes`}>
+        <span class="contact-notes-label" aria-hidden="true">
           Notes <span class="contact-optional">Optional</span>
-        </label>
-        <textarea
-          id={`${prefix}-notes`}
-          class="contact-input"
-          rows={5}
-          aria-label="Notes"
-          placeholder="Add a note…"
-          value={nameNotes.notes.value}
-          onInput={(event) => nameNotes.input('notes', event.currentTarget.value)}
-          onBlur={() => nameNotes.blur()}
-        />
+        </span>
+        <TextEditor id={id} label="Notes" placeholder="Add a note…" />
+        <NoteTools id={id} onFormat={(format) => formatOpenEditor(id, format)} />
       </div>
       {nameNotes.status.value && (
         <p class="contact-status" role="status">

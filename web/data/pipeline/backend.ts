@@ -109,6 +109,11 @@ export class LocalBackend {
     return this.committed.document.activity;
   }
 
+  /** The committed notebook resources (attachments, history, templates, views, bookmarks). */
+  notebook(): Record<string, unknown> | undefined {
+    return this.committed.document.notebook;
+  }
+
   prefs(): Record<string, unknown> {
     return this.committed.document.prefs;
   }

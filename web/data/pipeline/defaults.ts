@@ -39,4 +39,5 @@ export const appStatePort: AppStatePort = {
   setStatus: (status) => (appState.status.value = status),
   setError: (error) => (appState.error.value = error),
   setActivity: (activity) => (appState.activity.value = activity),
+  setNotebook: (notebook) => (appState.notebook.value = notebook),
 };

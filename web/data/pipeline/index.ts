@@ -1,6 +1,7 @@
 // The window's workspace and the functions features call to change data.
 
 import { updateNotebook } from '../ops/notebook';
+import { updateHistory } from '../ops/noteHistory';
 import type { Args } from '../ops/types';
 import { appStatePort, dataRules } from './defaults';
 import { Workspace, type DispatchOptions, type WorkspaceUi } from './workspace';
@@ -9,7 +10,7 @@ import { Workspace, type DispatchOptions, type WorkspaceUi } from './workspace';
 export const workspace = new Workspace({
   rules: dataRules,
   app: appStatePort,
-  backend: { notebookUpdaters: [updateNotebook] },
+  backend: { notebookUpdaters: [updateNotebook, updateHistory] },
 });
 
 /** The shell connects toasts, navigation, the task tracker and focus. */

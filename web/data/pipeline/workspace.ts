@@ -51,6 +51,7 @@ export interface AppStatePort {
   setStatus(status: BackendStatus): void;
   setError(error: string | null): void;
   setActivity?(activity: readonly ActivityEntry[]): void;
+  setNotebook?(notebook: Record<string, unknown> | undefined): void;
 }
 
 export interface DispatchOptions {
@@ -148,10 +149,14 @@ export class Workspace implements WorkspaceDriver {
       vault,
       rules: this.options.rules,
       ...this.options.backend,
-      onData: () => this.app.setActivity?.(backend.allActivity()),
+      onData: () => {
+        this.app.setActivity?.(backend.allActivity());
+        this.app.setNotebook?.(backend.notebook());
+      },
     });
     this.backend = backend;
     this.app.setActivity?.(backend.allActivity());
+    this.app.setNotebook?.(backend.notebook());
     this.stops.push(backend.status.subscribe((status) => this.app.setStatus(status)));
     this.stops.push(backend.onRemote((event) => this.app.setState(event.state)));
     this.app.setNow(clock.iso());

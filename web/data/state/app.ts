@@ -35,6 +35,8 @@ export interface AppState {
   readonly notices: Signal<readonly unknown[]>;
   /** The activity log of the current document, oldest first. */
   readonly activity: Signal<readonly ActivityEntry[]>;
+  /** The notebook resources of the current document, as stored (absent: all lists empty). */
+  readonly notebook: Signal<Record<string, unknown> | undefined>;
 }
 
 const state = signal<WorkspaceState>(emptyState());
@@ -57,6 +59,7 @@ export const appState: AppState = {
   chunkFailed: signal(false),
   notices: signal<readonly unknown[]>([]),
   activity: signal<readonly ActivityEntry[]>([]),
+  notebook: signal<Record<string, unknown> | undefined>(undefined),
 };
 
 /** Replaces the current workspace state; the same object again changes nothing. */
@@ -81,5 +84,6 @@ export function resetAppState(): void {
     appState.chunkFailed.value = false;
     appState.notices.value = [];
     appState.activity.value = [];
+    appState.notebook.value = undefined;
   });
 }
