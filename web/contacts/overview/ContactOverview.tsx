@@ -29,6 +29,7 @@ import { ImportControl } from '../exchange/ImportControl';
 import { ImportReview, type ExchangePorts } from '../exchange/importReview';
 import { ImportError, ImportReviewPanel } from '../exchange/ImportReviewPanel';
 import { MergeReview } from '../exchange/mergeReview';
+import { photosByContact, windowNotebook, type NotebookPort } from '../photos/photoStore';
 
 export const NEW_CONTACT_EVENT = 'brem-new-contact';
 
@@ -46,6 +47,8 @@ export interface ContactOverviewProps {
   download?: (name: string, type: string, text: string) => void;
   /** Deletes contacts through the delete flow (its question, "Archive instead", Undo). */
   remove?: (ids: readonly string[]) => Promise<unknown>;
+  /** Where contact photos are read from. */
+  notebook?: NotebookPort;
 }
 
 const defaultFlush = () => workspace.flush();
@@ -106,6 +109,10 @@ export function ContactOverview(props: ContactOverviewProps) {
   }, [model]);
 
   const listed = model.listed.value;
+  // The asset ops stamp their contact, so a new state is also the moment photos may have changed.
+  const stateNow = appState.state.value;
+  const notebookPort = props.notebook ?? windowNotebook;
+  const photos = useMemo(() => photosByContact(notebookPort), [stateNow, notebookPort]);
   useEffect(() => model.selection.setVisible(listed.map((entry) => entry.id)), [listed, model]);
 
   const panelVisible = draft.visible.value;
@@ -241,6 +248,7 @@ export function ContactOverview(props: ContactOverviewProps) {
           selection={model.selection}
           open={open}
           activeId={props.activeId}
+          photos={photos}
           scrollRef={(el) => (scroller.current = el)}
         />
       )}

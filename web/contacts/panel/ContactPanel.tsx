@@ -12,7 +12,7 @@ import { openMenu } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
 import { deleteInWindow } from '../deleteContacts';
 import { FieldInput } from '../fields/FieldInput';
-import { contactTitle, initial } from '../listing';
+import { contactTitle } from '../listing';
 import { windowPorts, type EditorPorts } from '../ports';
 import { DetailsEditor } from './detailsEditor';
 import { DetailsGrid } from './DetailsGrid';
@@ -20,6 +20,9 @@ import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
 import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
+import { clock } from '../../data/clock';
+import { PhotoPickerView } from '../photos/PhotoPicker';
+import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
 
 export interface ContactPanelProps {
   id: string;
@@ -29,6 +32,8 @@ export interface ContactPanelProps {
   registry?: UnsavedWork;
   /** Deletes the contact through the delete flow (its question, "Archive instead", Undo). */
   remove?: (ids: readonly string[]) => Promise<unknown>;
+  /** Where the contact's photo is read from. */
+  notebook?: NotebookPort;
 }
 
 function historyOf(rec: Rec | undefined): StoredInteraction[] {
@@ -49,7 +54,9 @@ interface Editors {
   interactions: InteractionEditor;
 }
 
-export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow }: ContactPanelProps) {
+export function ContactPanel({
+  id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow, notebook = windowNotebook,
+}: ContactPanelProps) {
   const editors = useMemo<Editors>(() => {
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
@@ -100,13 +107,16 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
   const { nameNotes, details, interactions } = editors;
   const classes = ['product-record', 'contact-panel', inline && 'inline', compact && 'compact'].filter(Boolean).join(' ');
   const prefix = `contact-${id.replace(/[^a-z0-9-]/gi, '-')}`;
-  const title = contactTitle(rec as ItemRec);
+  // The photo this render shows is the base of the next photo change.
+  const photo = photoOf(notebook, id);
   return (
     <aside class={classes} aria-label="Contact" data-object-id={id}>
       <header class="contact-panel-head">
-        <span class="contact-avatar contact-avatar-large" aria-hidden="true">
-          {initial(title)}
-        </span>
+        <PhotoPickerView
+          value={photo}
+          registry={registry}
+          owner={{ busy: () => undefined, select: (value) => savePhoto(ports, id, value, photo, () => clock.iso()) }}
+        />
         <FieldInput
           id={`${prefix}-name`}
           kind="name"

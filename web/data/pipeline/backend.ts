@@ -113,6 +113,11 @@ export class LocalBackend {
     return this.committed.document.prefs;
   }
 
+  /** The stored notebook resources (attachments, templates, …) as last committed or loaded. */
+  notebook(): Record<string, unknown> | undefined {
+    return this.committed.document.notebook;
+  }
+
   /** Writes preferences: only the keys that changed, over the freshest document. */
   savePrefs(next: Record<string, unknown>, previous: Record<string, unknown>): Promise<void> {
     const keys = new Set([...Object.keys(previous), ...Object.keys(next)]);
