@@ -2,7 +2,7 @@
 // one contact, each part saving itself. Shown in the details sidebar (compact),
 // full width, or in a secondary pane; always inline.
 
-import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { appState } from '../../data/state/app';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
@@ -22,7 +22,8 @@ import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
 import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
-import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
+import { filesOf, photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
+import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 
 export interface ContactPanelProps {
   id: string;
@@ -76,6 +77,7 @@ export function ContactPanel({
   );
 
   const nameInput = useRef<HTMLInputElement | null>(null);
+  const [revealFiles, setRevealFiles] = useState(0);
   useEffect(
     () =>
       offerTitle(id, () => {
@@ -141,7 +143,10 @@ export function ContactPanel({
           aria-label="Contact actions"
           aria-haspopup="menu"
           onClick={(event) =>
-            openMenu(event.currentTarget, [{ id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) }], {
+            openMenu(event.currentTarget, [
+              { id: 'add-files', label: 'Add files', icon: 'plus', run: () => setRevealFiles((n) => n + 1) },
+              { id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) },
+            ], {
               label: 'Contact actions',
             })
           }
@@ -166,6 +171,14 @@ export function ContactPanel({
           onBlur={() => nameNotes.blur()}
         />
       </div>
+      <AttachmentsPanel
+        note={id}
+        title={contactTitle(rec as ItemRec) ?? ''}
+        attachments={filesOf(notebook, id)}
+        ports={ports}
+        registry={registry}
+        revealRequest={revealFiles}
+      />
       {nameNotes.status.value && (
         <p class="contact-status" role="status">
           {nameNotes.status.value}

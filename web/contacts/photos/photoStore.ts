@@ -16,6 +16,11 @@ export function attachmentsOf(port: NotebookPort): readonly Attachment[] {
   return readNotebook(port.notebook()).attachments as Attachment[];
 }
 
+/** The files attached to a note, photo left out, in stored order. */
+export function filesOf(port: NotebookPort, noteId: string): Attachment[] {
+  return attachmentsOf(port).filter((a) => a.note === noteId && !a.id.startsWith('photo:'));
+}
+
 /** Every contact photo as a data URL, by contact id. */
 export function photosByContact(port: NotebookPort): ReadonlyMap<string, string> {
   const photos = new Map<string, string>();
