@@ -12,11 +12,12 @@ import type { Attachment } from '../../data/notebook/attachments';
 import type { EditorPorts } from '../ports';
 import { downloadBytes, fromBase64, sizeLine } from './attachmentFile';
 import { UploadQueue, type UploadPorts } from './uploadQueue';
+import { filesOf, type NotebookPort } from '../photos/photoStore';
 
 export interface AttachmentsPanelProps {
   note: string;
   title: string;
-  attachments: readonly Attachment[];
+  notebook: NotebookPort;
   ports: EditorPorts;
   registry?: UnsavedWork;
   /** Set from outside ("Add files" in the contact's menu) to reveal the controls. */
@@ -26,7 +27,8 @@ export interface AttachmentsPanelProps {
 }
 
 export function AttachmentsPanel(props: AttachmentsPanelProps) {
-  const { note, title, attachments, ports, registry, revealRequest } = props;
+  const { note, title, notebook, ports, registry, revealRequest } = props;
+  const removed = useSignal(0);
   const revealed = useSignal(false);
   const error = useSignal('');
   const input = useRef<HTMLInputElement | null>(null);
@@ -51,6 +53,10 @@ export function AttachmentsPanel(props: AttachmentsPanelProps) {
     });
   }, [revealRequest]);
 
+  // Read on every render: after a store or removal of our own, and after any workspace change.
+  void queue.stored.value;
+  void removed.value;
+  const attachments = filesOf(notebook, note);
   const waiting = queue.count.value;
   const failed = queue.failed.value;
   const running = queue.running.value;
@@ -63,6 +69,7 @@ export function AttachmentsPanel(props: AttachmentsPanelProps) {
     if (!answer.ok) return;
     const outcome = await ports.dispatch('kesto.asset.remove', { id: note, assetId: attachment.id });
     error.value = outcome.ok ? '' : outcome.message || 'Could not remove this file';
+    removed.value++;
   };
 
   return (

@@ -24,6 +24,8 @@ export class UploadQueue {
   readonly waiting = signal<readonly File[]>([]);
   readonly failed = signal<readonly FailedUpload[]>([]);
   readonly running = signal(false);
+  /** Counts stored files: a stored file may leave the records as they were, so views follow this too. */
+  readonly stored = signal(0);
   readonly count = computed(() => this.waiting.value.length);
   private run: Promise<void> | null = null;
   private handle: UnsavedHandle | undefined;
@@ -85,7 +87,10 @@ export class UploadQueue {
       const message = await this.store(file);
       this.waiting.value = this.waiting.peek().slice(1);
       if (message) this.failed.value = [...this.failed.peek(), { name: file.name, message }];
-      else this.ports.saved(file.name);
+      else {
+        this.stored.value++;
+        this.ports.saved(file.name);
+      }
       this.handle?.changed();
     }
   }

@@ -22,7 +22,7 @@ import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
 import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
-import { filesOf, photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
+import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 
 export interface ContactPanelProps {
@@ -78,6 +78,7 @@ export function ContactPanel({
 
   const nameInput = useRef<HTMLInputElement | null>(null);
   const [revealFiles, setRevealFiles] = useState(0);
+  const [, setPhotoSaves] = useState(0);
   useEffect(
     () =>
       offerTitle(id, () => {
@@ -117,7 +118,11 @@ export function ContactPanel({
         <PhotoPickerView
           value={photo}
           registry={registry}
-          owner={{ busy: () => undefined, select: (value) => savePhoto(ports, id, value, photo, () => clock.iso()) }}
+          owner={{
+            busy: () => undefined,
+            // A change in the same second may leave the records as they were: render again regardless.
+            select: (value) => savePhoto(ports, id, value, photo, () => clock.iso()).then(() => setPhotoSaves((n) => n + 1)),
+          }}
         />
         <FieldInput
           id={`${prefix}-name`}
@@ -174,7 +179,7 @@ export function ContactPanel({
       <AttachmentsPanel
         note={id}
         title={contactTitle(rec as ItemRec) ?? ''}
-        attachments={filesOf(notebook, id)}
+        notebook={notebook}
         ports={ports}
         registry={registry}
         revealRequest={revealFiles}
