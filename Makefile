@@ -36,6 +36,7 @@ bench: deps bench-host
 	npm run --silent bench
 	npx tsx bench/contacts-search.ts
 	npx tsx bench/commit.ts
+	npx tsx bench/vcard.ts
 	@scripts/host/with-display.sh npx tsx bench/app.ts
 	@scripts/host/with-display.sh npx tsx bench/journal.ts
 

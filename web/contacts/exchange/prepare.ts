@@ -123,13 +123,6 @@ class DuplicateIndex {
     if (found.length === 0) return '';
     return found.reduce((first, entry) => (entry.at < first.at ? entry : first)).title;
   }
-
-  copy(): DuplicateIndex {
-    const next = new DuplicateIndex();
-    for (const key of ['emails', 'phones', 'titles'] as const) for (const [k, v] of this[key]) next[key].set(k, v);
-    next.count = this.count;
-    return next;
-  }
 }
 
 function workspaceIndex(state: WorkspaceState): DuplicateIndex {
@@ -148,14 +141,16 @@ function workspaceIndex(state: WorkspaceState): DuplicateIndex {
 export function prepareImport(text: string, state: WorkspaceState): PreparedImport {
   const read = readVCards(text, MAX_IMPORT_BYTES, MAX_IMPORT_CARDS);
   if (read.truncated) return { rows: [], problems: read.problems, refusal: TOO_LARGE };
-  const index = workspaceIndex(state).copy();
+  // The workspace's contacts come before the file's rows, so a match there wins.
+  const existing = workspaceIndex(state);
+  const earlierRows = new DuplicateIndex();
   const rows = read.cards.map((card, i): ReviewRow => {
     const title = card.fn;
     const details = cardDetails(card);
     const notes = notesText(card);
     const error = rowError(title, details, notes);
-    const duplicate = index.find(title, details);
-    if (!error) index.add(title, details);
+    const duplicate = existing.find(title, details) || earlierRows.find(title, details);
+    if (!error) earlierRows.add(title, details);
     return {
       line: read.cardLines[i] ?? 0,
       title, notes, details, warnings: warningsOf(card), error, duplicate,
