@@ -53,6 +53,6 @@ describe('attachments', () => {
     await expect.poll(() => list.getByRole('listitem').allTextContents()).toEqual([expect.stringContaining('scan.bin')]);
     // Still there after a reload: stored in the vault.
     await page.reload();
-    await expect.poll(() => page.getByRole('button', { name: 'Download scan.bin' }).count()).toBe(1);
+    await page.getByRole('button', { name: 'Download scan.bin' }).waitFor();
   });
 });

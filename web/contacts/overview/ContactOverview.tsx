@@ -29,7 +29,7 @@ import { ImportControl } from '../exchange/ImportControl';
 import { ImportReview, type ExchangePorts } from '../exchange/importReview';
 import { ImportError, ImportReviewPanel } from '../exchange/ImportReviewPanel';
 import { MergeReview } from '../exchange/mergeReview';
-import { photosByContact, windowNotebook, type NotebookPort } from '../photos/photoStore';
+import { attachmentChanges, photosByContact, windowNotebook, type NotebookPort } from '../photos/photoStore';
 
 export const NEW_CONTACT_EVENT = 'brem-new-contact';
 
@@ -112,7 +112,8 @@ export function ContactOverview(props: ContactOverviewProps) {
   // The asset ops stamp their contact, so a new state is also the moment photos may have changed.
   const stateNow = appState.state.value;
   const notebookPort = props.notebook ?? windowNotebook;
-  const photos = useMemo(() => photosByContact(notebookPort), [stateNow, notebookPort]);
+  const changes = attachmentChanges.value;
+  const photos = useMemo(() => photosByContact(notebookPort), [stateNow, changes, notebookPort]);
   useEffect(() => model.selection.setVisible(listed.map((entry) => entry.id)), [listed, model]);
 
   const panelVisible = draft.visible.value;

@@ -3,8 +3,15 @@
 
 import { PHOTO_DATA_URL_PREFIX, PHOTO_NAME, base64Size, photoId, type Attachment } from '../../data/notebook/attachments';
 import { readNotebook } from '../../data/notebook/check';
+import { signal } from '@preact/signals';
 import { workspace } from '../../data';
 import type { EditorPorts } from '../ports';
+
+/**
+ * Bumped after each attachment change this window makes: a change within the
+ * same second as the last stamp of its contact may leave the records as they were.
+ */
+export const attachmentChanges = signal(0);
 
 export interface NotebookPort {
   notebook(): Record<string, unknown> | undefined;
@@ -53,4 +60,5 @@ export async function savePhoto(
     outcome = await ports.dispatch('kesto.asset.put', { id: contactId, asset, base });
   }
   if (!outcome.ok) throw new Error(outcome.message || 'Could not save the photo');
+  attachmentChanges.value++;
 }
