@@ -53,6 +53,7 @@ describe('attachments', () => {
     await expect.poll(() => list.getByRole('listitem').allTextContents()).toEqual([expect.stringContaining('scan.bin')]);
     // Still there after a reload: stored in the vault.
     await page.reload();
+    await page.locator('.contact-row-main').filter({ hasText: 'Rok' }).click();
     await page.getByRole('button', { name: 'Download scan.bin' }).waitFor();
   });
 });
