@@ -2,6 +2,7 @@
 // file, its bytes in Base64, and a download of the decrypted copy.
 
 import type { Attachment } from '../../data/notebook/attachments';
+import { downloadBlob } from '../overview/exportSelected';
 
 export const MAX_FILE = 8_388_608;
 export const FILE_SIZE_MESSAGE = 'Choose a non-empty file up to 8 MiB';
@@ -49,18 +50,7 @@ export function sizeLine(attachment: Pick<Attachment, 'size' | 'mime'>): string 
   return `${Math.max(1, Math.ceil(attachment.size / 1024))} KB · ${attachment.mime}`;
 }
 
-/**
- * Saves bytes through a download link with the generic binary type, so the
- * web view never opens stored content as a page; the URL goes a second later.
- */
+/** Saves bytes with the generic binary type, so the web view never opens stored content as a page. */
 export function downloadBytes(name: string, bytes: Uint8Array<ArrayBuffer>): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.rel = 'noopener';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  downloadBlob(name, new Blob([bytes], { type: 'application/octet-stream' }));
 }
