@@ -17,9 +17,11 @@ export interface ContactListProps {
   /** The scroll container, for the view memory's scroll offset. */
   scrollRef: (el: HTMLDivElement | null) => void;
   activeId?: string | undefined;
+  /** Contact id → photo data URL. */
+  photos?: ReadonlyMap<string, string>;
 }
 
-export function ContactList({ entries, selection, open, scrollRef, activeId }: ContactListProps) {
+export function ContactList({ entries, selection, open, scrollRef, activeId, photos }: ContactListProps) {
   const box = useRef<HTMLDivElement | null>(null);
   const { list, first, last, height, scrollToIndex } = useWindowedRows(entries.length, ROW_HEIGHT, OVERSCAN);
   // Rows are memoised, so the focus mover they get must stay the same function.
@@ -42,6 +44,7 @@ export function ContactList({ entries, selection, open, scrollRef, activeId }: C
         selecting={selecting}
         active={entry.id === activeId}
         selection={selection}
+        photo={photos?.get(entry.id) ?? null}
         open={open}
         moveFocus={moveFocus}
       />,

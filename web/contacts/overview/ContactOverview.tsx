@@ -24,6 +24,12 @@ import { NewContactPanel } from './NewContactPanel';
 import { OverviewModel } from './overviewModel';
 import { SelectionBar } from './SelectionBar';
 import { Toolbar } from './Toolbar';
+import { ExchangePanel } from '../exchange/ExchangePanel';
+import { ImportControl } from '../exchange/ImportControl';
+import { ImportReview, type ExchangePorts } from '../exchange/importReview';
+import { ImportError, ImportReviewPanel } from '../exchange/ImportReviewPanel';
+import { MergeReview } from '../exchange/mergeReview';
+import { attachmentChanges, photosByContact, windowNotebook, type NotebookPort } from '../photos/photoStore';
 
 export const NEW_CONTACT_EVENT = 'brem-new-contact';
 
@@ -41,6 +47,8 @@ export interface ContactOverviewProps {
   download?: (name: string, type: string, text: string) => void;
   /** Deletes contacts through the delete flow (its question, "Archive instead", Undo). */
   remove?: (ids: readonly string[]) => Promise<unknown>;
+  /** Where contact photos are read from. */
+  notebook?: NotebookPort;
 }
 
 const defaultFlush = () => workspace.flush();
@@ -66,11 +74,18 @@ export function ContactOverview(props: ContactOverviewProps) {
   const live = useRef(props);
   live.current = props;
 
-  const { model, draft } = useMemo(() => {
+  const { model, draft, importReview, merge, exchange } = useMemo(() => {
     const focusBar = () => bar.current?.querySelector<HTMLButtonElement>('button:not(:disabled)')?.focus();
     const model = new OverviewModel(folder, appState.state, focusBar);
     const draft = new NewContactDraft(ports, registry, () => folder, (to) => navigate(to));
-    return { model, draft };
+    const exchange: ExchangePorts = {
+      ...ports,
+      flushBefore: () => live.current.flushBefore?.() ?? defaultFlush(),
+      download: (name, type, text) => (live.current.download ?? downloadText)(name, type, text),
+    };
+    const importReview = new ImportReview(exchange, () => folder);
+    const merge = new MergeReview(exchange);
+    return { model, draft, importReview, merge, exchange };
     // One model per overview instance and folder.
   }, [folder]);
 
@@ -94,6 +109,11 @@ export function ContactOverview(props: ContactOverviewProps) {
   }, [model]);
 
   const listed = model.listed.value;
+  // The asset ops stamp their contact, so a new state is also the moment photos may have changed.
+  const stateNow = appState.state.value;
+  const notebookPort = props.notebook ?? windowNotebook;
+  const changes = attachmentChanges.value;
+  const photos = useMemo(() => photosByContact(notebookPort), [stateNow, changes, notebookPort]);
   useEffect(() => model.selection.setVisible(listed.map((entry) => entry.id)), [listed, model]);
 
   const panelVisible = draft.visible.value;
@@ -178,7 +198,7 @@ export function ContactOverview(props: ContactOverviewProps) {
       class="contact-overview selection-scope"
       aria-label="Rovivi workspace"
       onKeyDown={(event) => {
-        if (event.target instanceof HTMLElement && event.target.closest('.contact-new-panel')) return;
+        if (event.target instanceof HTMLElement && event.target.closest('.contact-new-panel, .vcard-review, .vcard-exchange')) return;
         const inField = event.target instanceof HTMLInputElement && event.target.type !== 'checkbox';
         if (inField) return;
         if (model.selection.key(event, null)) return;
@@ -194,13 +214,21 @@ export function ContactOverview(props: ContactOverviewProps) {
         }
       }}
     >
+      <ExchangePanel listed={listed} merge={merge} ports={exchange} />
       <header class="contact-overview-head">
         <div class="contact-overview-title">
           <h1>Contacts</h1>
           <span class="contact-count">{total === 1 ? '1 contact' : `${total.toLocaleString()} contacts`}</span>
         </div>
-        <Toolbar model={model} searchRef={(el) => (search.current = el)} onNew={() => draft.show()} />
+        <Toolbar
+          model={model}
+          searchRef={(el) => (search.current = el)}
+          onNew={() => draft.show()}
+          importControl={<ImportControl review={importReview} />}
+        />
       </header>
+      <ImportError review={importReview} />
+      {importReview.phase.value !== 'closed' && <ImportReviewPanel review={importReview} />}
       {model.error.value && (
         <p class="contact-error contact-overview-error" role="alert">
           {model.error.value}
@@ -221,6 +249,7 @@ export function ContactOverview(props: ContactOverviewProps) {
           selection={model.selection}
           open={open}
           activeId={props.activeId}
+          photos={photos}
           scrollRef={(el) => (scroller.current = el)}
         />
       )}

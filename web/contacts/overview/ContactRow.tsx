@@ -13,6 +13,8 @@ export interface ContactRowProps {
   selecting: boolean;
   active: boolean;
   selection: SelectionModel;
+  /** The contact's photo as a data URL, or null. */
+  photo: string | null;
   open(entry: ContactEntry): void;
   moveFocus(index: number): void;
 }
@@ -25,7 +27,7 @@ const rowKeys: Partial<Record<string, (index: number, count: number) => number>>
   End: (_index, count) => count - 1,
 };
 
-function Row({ entry, top, index, count, selected, selecting, active, selection, open, moveFocus }: ContactRowProps) {
+function Row({ entry, top, index, count, selected, selecting, active, selection, photo, open, moveFocus }: ContactRowProps) {
   const title = entry.title || 'Untitled';
   const classes = ['contact-selection-row', 'selection-row', selected && 'chosen', active && 'active'].filter(Boolean).join(' ');
   return (
@@ -61,7 +63,7 @@ function Row({ entry, top, index, count, selected, selecting, active, selection,
         }}
       >
         <span class="contact-avatar" aria-hidden="true">
-          {initial(entry.title)}
+          {photo ? <img class="contact-avatar-photo" src={photo} alt="" /> : initial(entry.title)}
         </span>
         <span class="contact-row-text">
           <span class="contact-row-title">{title}</span>

@@ -8,6 +8,7 @@ import { DETAIL_FIELDS, MAX_DETAIL_LENGTH } from '../../data/contact/details';
 import { Icon } from '../../core/ui/Icon';
 import { FieldInput } from '../fields/FieldInput';
 import type { NewContactDraft } from './newContact';
+import { PhotoPickerView } from '../photos/PhotoPicker';
 
 /** The closest note area around an element: the pane body, else the overview itself. */
 export function noteAreaOf(el: Element | null): Element | null {
@@ -75,6 +76,13 @@ function PanelForm({ draft }: { draft: NewContactDraft }) {
             </p>
           )}
           <p class="contact-hint">Only a name is required.</p>
+          <PhotoPickerView
+            value={draft.photo.value}
+            owner={{
+              busy: (on) => (draft.photoBusy.value = on),
+              select: async (photo) => void (draft.photo.value = photo),
+            }}
+          />
           <div class="contact-field">
             <label for="new-contact-name">Name</label>
             <FieldInput

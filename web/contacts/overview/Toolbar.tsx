@@ -64,11 +64,14 @@ export interface ToolbarProps {
   model: OverviewModel;
   searchRef: (el: HTMLInputElement | null) => void;
   onNew(): void;
+  /** The "Import vCard" control, first in the toolbar. */
+  importControl?: preact.ComponentChildren;
 }
 
-export function Toolbar({ model, searchRef, onNew }: ToolbarProps) {
+export function Toolbar({ model, searchRef, onNew, importControl }: ToolbarProps) {
   return (
     <div class="contact-toolbar">
+      {importControl}
       <div class="contact-search">
         <Icon name="search" />
         <input

@@ -43,7 +43,12 @@ export async function exportSelected(listed: readonly ContactEntry[], selected: 
 
 /** Starts a browser download of a text; the object URL is revoked a second later. */
 export function downloadText(name: string, type: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+  downloadBlob(name, new Blob([text], { type }));
+}
+
+/** Starts a browser download through a link with the download name, never by navigating to the content. */
+export function downloadBlob(name: string, blob: Blob): void {
+  const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
   link.download = name;

@@ -2,7 +2,7 @@
 // one contact, each part saving itself. Shown in the details sidebar (compact),
 // full width, or in a secondary pane; always inline.
 
-import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { appState } from '../../data/state/app';
 import { INTERACTION_PREFIX } from '../../data/records/properties';
 import { readInteractions } from '../../data/records/interactions';
@@ -12,7 +12,7 @@ import { openMenu } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
 import { deleteInWindow } from '../deleteContacts';
 import { FieldInput } from '../fields/FieldInput';
-import { contactTitle, initial } from '../listing';
+import { contactTitle } from '../listing';
 import { windowPorts, type EditorPorts } from '../ports';
 import { DetailsEditor } from './detailsEditor';
 import { DetailsGrid } from './DetailsGrid';
@@ -21,6 +21,10 @@ import { InteractionHistory, type StoredInteraction } from './InteractionHistory
 import { formatOpenEditor, NoteTools, TextEditor } from '../../notes/text';
 import { NameNotesEditor } from './nameNotesEditor';
 import { offerTitle } from './titleFocus';
+import { clock } from '../../data/clock';
+import { PhotoPickerView } from '../photos/PhotoPicker';
+import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
+import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 
 export interface ContactPanelProps {
   id: string;
@@ -30,6 +34,8 @@ export interface ContactPanelProps {
   registry?: UnsavedWork;
   /** Deletes the contact through the delete flow (its question, "Archive instead", Undo). */
   remove?: (ids: readonly string[]) => Promise<unknown>;
+  /** Where the contact's photo is read from. */
+  notebook?: NotebookPort;
 }
 
 function historyOf(rec: Rec | undefined): StoredInteraction[] {
@@ -50,7 +56,9 @@ interface Editors {
   interactions: InteractionEditor;
 }
 
-export function ContactPanel({ id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow }: ContactPanelProps) {
+export function ContactPanel({
+  id, inline = true, compact = false, ports = windowPorts, registry = unsavedWork, remove = deleteInWindow, notebook = windowNotebook,
+}: ContactPanelProps) {
   const editors = useMemo<Editors>(() => {
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
@@ -70,6 +78,8 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
   );
 
   const nameInput = useRef<HTMLInputElement | null>(null);
+  const [revealFiles, setRevealFiles] = useState(0);
+  const [, setPhotoSaves] = useState(0);
   useEffect(
     () =>
       offerTitle(id, () => {
@@ -101,13 +111,20 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
   const { nameNotes, details, interactions } = editors;
   const classes = ['product-record', 'contact-panel', inline && 'inline', compact && 'compact'].filter(Boolean).join(' ');
   const prefix = `contact-${id.replace(/[^a-z0-9-]/gi, '-')}`;
-  const title = contactTitle(rec as ItemRec);
+  // The photo this render shows is the base of the next photo change.
+  const photo = photoOf(notebook, id);
   return (
     <aside class={classes} aria-label="Contact" data-object-id={id}>
       <header class="contact-panel-head">
-        <span class="contact-avatar contact-avatar-large" aria-hidden="true">
-          {initial(title)}
-        </span>
+        <PhotoPickerView
+          value={photo}
+          registry={registry}
+          owner={{
+            busy: () => undefined,
+            // A change in the same second may leave the records as they were: render again regardless.
+            select: (value) => savePhoto(ports, id, value, photo, () => clock.iso()).then(() => setPhotoSaves((n) => n + 1)),
+          }}
+        />
         <FieldInput
           id={`${prefix}-name`}
           kind="name"
@@ -132,7 +149,10 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
           aria-label="Contact actions"
           aria-haspopup="menu"
           onClick={(event) =>
-            openMenu(event.currentTarget, [{ id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) }], {
+            openMenu(event.currentTarget, [
+              { id: 'add-files', label: 'Add files', icon: 'plus', run: () => setRevealFiles((n) => n + 1) },
+              { id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) },
+            ], {
               label: 'Contact actions',
             })
           }
@@ -149,6 +169,14 @@ export function ContactPanel({ id, inline = true, compact = false, ports = windo
         <TextEditor id={id} label="Notes" placeholder="Add a note…" />
         <NoteTools id={id} onFormat={(format) => formatOpenEditor(id, format)} />
       </div>
+      <AttachmentsPanel
+        note={id}
+        title={contactTitle(rec as ItemRec) ?? ''}
+        notebook={notebook}
+        ports={ports}
+        registry={registry}
+        revealRequest={revealFiles}
+      />
       {nameNotes.status.value && (
         <p class="contact-status" role="status">
           {nameNotes.status.value}

@@ -135,6 +135,13 @@ describe('rovivi.contacts.merge', () => {
     { ...keep, body: { folder: inbox.id, properties: Array.from({ length: 40 }, (_, i) => talk(i + 1)) } },
     { ...source, body: { folder: inbox.id, properties: Array.from({ length: 21 }, (_, i) => talk(i + 100)) } },
   ]);
+  // 50 plain properties and 40 interactions on keep, 20 more interactions from the source.
+  const plain = (n: number): NoteProperty => ({ id: `p${n}`, name: `P${n}`, type: 'text', value: 'x' });
+  const busy = stateOf([inbox,
+    { ...keep, body: { folder: inbox.id, properties: [detailsProp(keepDetails), ...Array.from({ length: 49 }, (_, i) => plain(i)),
+      ...Array.from({ length: 40 }, (_, i) => talk(i + 1))] } },
+    { ...source, body: { folder: inbox.id, properties: Array.from({ length: 20 }, (_, i) => talk(i + 100)) } },
+  ]);
   const archivedSource = stateOf([inbox, keep, { ...source, archived: '2026-01-05T00:00:00' }]);
   it.each([
     ['the same contact twice', base, args(base, { source: 'note:keep' }), 'conflict', 'Contacts changed. Review this pair again.'],
@@ -144,7 +151,10 @@ describe('rovivi.contacts.merge', () => {
     ['a missing field choice', base, args(base, { fields: { ...fields, tags: undefined } }), 'invalid', 'Review every contact field'],
     ['a choice that is neither side', base, args(base, { fields: { ...fields, tags: 'both' } }), 'invalid', 'Review every contact field'],
     ['an interaction both hold differently', clash, args(clash), 'invalid', 'Conflicting interaction identities; resolve them first'],
-    ['more than 60 interactions together', crowded, args(crowded), 'invalid', 'Keep up to 60 interactions per contact.'],
+    ['more than 60 interactions together', crowded, args(crowded), 'invalid',
+      'Merging these contacts would exceed 60 interactions on one contact. Remove some interactions first.'],
+    ['more than 100 properties together', busy, args(busy), 'invalid',
+      'Merging these contacts would exceed 100 properties on one contact. Remove some properties first.'],
   ])('refuses %s', (_name, state, callArgs, code, message) => {
     expect(refusal(state, 'rovivi.contacts.merge', callArgs)).toEqual({ code, message });
   });

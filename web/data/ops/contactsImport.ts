@@ -5,7 +5,7 @@
 import { DETAIL_FIELDS, readDetails } from '../contact/details';
 import { memo } from '../memo';
 import { isObject } from '../objects';
-import { checkNoteProperties, INTERACTION_PREFIX } from '../records/properties';
+import { checkNoteProperties, DETAILS_PROPERTY_ID, INTERACTION_PREFIX, MAX_PROPERTIES } from '../records/properties';
 import { MAX_INTERACTIONS } from '../records/interactions';
 import type { ContactDetails, ItemRec, NoteProperty, Rec, WorkspaceState } from '../types';
 import {
@@ -97,6 +97,25 @@ function detailsOf(note: ItemRec): ContactDetails {
   return result.details;
 }
 
+export const MERGE_TOO_MANY_INTERACTIONS =
+  `Merging these contacts would exceed ${MAX_INTERACTIONS} interactions on one contact. Remove some interactions first.`;
+export const MERGE_TOO_MANY_PROPERTIES =
+  `Merging these contacts would exceed ${MAX_PROPERTIES} properties on one contact. Remove some properties first.`;
+
+/**
+ * Whether keeping both contacts' interactions on keep would pass the
+ * interaction or property limit; the review asks before anyone confirms.
+ */
+export function mergeLimitProblem(keep: ItemRec, source: ItemRec): string | null {
+  const properties = noteProperties(keep);
+  const held = new Set(properties.map((p) => p.id));
+  const added = interactionsOf(source).filter((p) => !held.has(p.id)).length;
+  if (interactionsOf(keep).length + added > MAX_INTERACTIONS) return MERGE_TOO_MANY_INTERACTIONS;
+  const detailsMissing = held.has(DETAILS_PROPERTY_ID) ? 0 : 1;
+  if (properties.length + added + detailsMissing > MAX_PROPERTIES) return MERGE_TOO_MANY_PROPERTIES;
+  return null;
+}
+
 interface MergePlan {
   keep: ItemRec;
   source: ItemRec;
@@ -128,6 +147,8 @@ export const roviviContactsMerge = defineOp<MergePlan>({
       !DETAIL_FIELDS.every(({ key }) => Object.hasOwn(fields, key) && (fields[key] === 'keep' || fields[key] === 'source'))) {
       throw new OpError('invalid', 'Review every contact field', 'fields');
     }
+    const limit = mergeLimitProblem(keep, source);
+    if (limit) throw new OpError('invalid', limit);
     const kept = detailsOf(keep);
     const offered = detailsOf(source);
     const merged = { ...kept };
@@ -148,11 +169,6 @@ export const roviviContactsMerge = defineOp<MergePlan>({
       else if (mine !== JSON.stringify(property)) {
         throw new OpError('invalid', 'Conflicting interaction identities; resolve them first');
       }
-    }
-    // The workspace refuses a contact with more interactions than this, so
-    // the merge must not produce one.
-    if (properties.filter((p) => p.id.startsWith(INTERACTION_PREFIX)).length > MAX_INTERACTIONS) {
-      throw new OpError('invalid', 'Keep up to 60 interactions per contact.');
     }
     const problem = checkNoteProperties(properties);
     if (problem) throw new OpError('invalid', problem);

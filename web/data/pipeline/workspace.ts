@@ -188,6 +188,11 @@ export class Workspace implements WorkspaceDriver {
     return this.backend?.currentState() ?? null;
   }
 
+  /** The stored notebook resources, or undefined while locked or when none are stored. */
+  notebook(): Record<string, unknown> | undefined {
+    return this.backend?.notebook();
+  }
+
   // ------------------------------------------------------------------ dispatch
 
   private definition(name: string): AnyOpDef | undefined {

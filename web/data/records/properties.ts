@@ -4,7 +4,7 @@
 import { isDay } from '../clock';
 import { isObject, own } from '../objects';
 
-const MAX_PROPERTIES = 100;
+export const MAX_PROPERTIES = 100;
 export const DETAILS_PROPERTY_ID = 'kesto-product-details';
 export const DETAILS_PROPERTY_NAME = 'Record details';
 export const INTERACTION_PREFIX = 'contact-interaction-';
