@@ -18,6 +18,8 @@ import { paneMenuExtras } from './workspace/tabMenus';
 import { connectNoteWindows } from './workspace/noteWindowWiring';
 
 // Registration happens once, in this fixed order, before any view is shown.
+// The palette goes first: its picker data is the base the features refine.
+installPalette();
 features.define(kernelFeature);
 registerEdition(features, ui, {
   units: [
@@ -32,7 +34,6 @@ registerEdition(features, ui, {
 ui.page('record', () => import('./recordPage/RecordPage'));
 
 connectData();
-installPalette();
 watchDownloads();
 startTodos();
 // The current page's own actions join the pane menu.
