@@ -64,8 +64,10 @@ describe('the workspace shell', () => {
       await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     });
     await poll(() => settings.getByRole('radio', { name: 'Dark' }).getAttribute('aria-checked')).toBe('true');
-    await poll(() => settings.getByRole('button', { name: 'Export backup' }).isDisabled()).toBe(true);
-    await poll(() => settings.getByText('Backups are not available in this version yet.', { exact: false }).isVisible()).toBe(true);
+    // Backups are offered once the vault is open: both ways are ready to use.
+    for (const name of ['Export backup', 'Restore backup']) {
+      await poll(() => settings.getByRole('button', { name }).isEnabled()).toBe(true);
+    }
     await settings.getByRole('button', { name: 'Back to Rovivi' }).click();
     await poll(() => settings.count()).toBe(0);
     // The theme is a preference of the vault: it survives a reload.
@@ -340,7 +342,8 @@ describe('the workspace shell', () => {
     await poll(topTools).toEqual(['new-tab', 'search', 'recent', 'files', 'bookmarks']);
     await poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-rail-tool'))).toBe('files');
     await poll(() => page.getByText('Contact folders moved to the top area').count()).toBe(1);
-    // Drag the theme tool to the top of the top area.
+    // Drag the theme tool to the top of the top area; a drag is no click, so the theme stays.
+    const themeBefore = await page.evaluate(() => document.documentElement.dataset.theme);
     await changeAndWaitForSave(page, async () => {
       const theme = (await page.locator('[data-rail-tool="theme"]').boundingBox())!;
       const first = (await page.locator('[data-rail-tool="new-tab"]').boundingBox())!;
@@ -351,7 +354,7 @@ describe('the workspace shell', () => {
       await page.mouse.up();
       await poll(topTools).toEqual(['theme', 'new-tab', 'search', 'recent', 'files', 'bookmarks']);
     });
-    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
+    await poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe(themeBefore);
     await page.reload();
     await page.getByRole('navigation', { name: 'Application tools' }).waitFor();
     await poll(topTools).toEqual(['theme', 'new-tab', 'search', 'recent', 'files', 'bookmarks']);
@@ -411,7 +414,8 @@ describe('tabs, panes and full pages stay usable', () => {
     await poll(tabTitles).toEqual([...pinned, 'Greta']);
     const panel = page.getByRole('complementary', { name: 'Contact', exact: true });
     await panel.getByLabel('Name', { exact: true }).fill('Greta Kos');
-    await panel.getByLabel('Notes', { exact: true }).click();
+    // Leaving the name for the notes' read view commits the rename.
+    await panel.getByRole('region', { name: 'Notes. Edit' }).click();
     await poll(tabTitles).toEqual([...pinned, 'Greta Kos']);
     expect(errors).toEqual([]);
   });
