@@ -2,55 +2,20 @@
 // script time each keystroke costs (Chromium's own ScriptDuration metric),
 // from the key press until the list has rendered. The target is one frame.
 
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { build } from 'vite';
 import { chromium } from 'playwright-core';
+import { serveBenchPage } from './benchPage';
 import { keystrokeMeter } from './scriptTime';
+import { median } from './support';
 
 const TARGET_MS = 16;
 const QUERIES = ['ljubljana garden', 'coffee', 'zz', '2025-0', 'ana@'];
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
-}
-
-async function buildPage(): Promise<string> {
-  const root = mkdtempSync(join(tmpdir(), 'rovivi-bench-'));
-  const entry = resolve(import.meta.dirname, 'contacts-page.tsx');
-  writeFileSync(join(root, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="stylesheet" href="${resolve(import.meta.dirname, '../web/assets/contacts.css')}"><div id="app" style="height:100vh;display:flex;flex-direction:column"></div><script type="module" src="${entry}"></script>`);
-  const out = join(root, 'dist');
-  await build({
-    root,
-    configFile: false,
-    logLevel: 'warn',
-    base: './',
-    oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-    build: { outDir: out, emptyOutDir: true, target: 'es2022', modulePreload: { polyfill: false } },
-  } as Parameters<typeof build>[0]);
-  return out;
-}
-
-const TYPES: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
 async function main(): Promise<void> {
-  const dir = await buildPage();
-  const server = createServer((req, res) => {
-    const path = join(dir, decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname));
-    const file = existsSync(path) && !path.endsWith('/') ? path : join(dir, 'index.html');
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
-  const port = (server.address() as { port: number }).port;
+  const served = await serveBenchPage('contacts', 'contacts-page.tsx', ['contacts.css'], '<div id="app" style="height:100vh;display:flex;flex-direction:column"></div>');
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    await page.goto(`http://127.0.0.1:${port}/index.html`);
+    await page.goto(served.url);
     await page.waitForFunction(() => (window as unknown as { benchReady?: boolean }).benchReady === true, null, { timeout: 60_000 });
     const search = page.getByRole('searchbox', { name: 'Search contacts' });
     await search.click();
@@ -76,7 +41,7 @@ async function main(): Promise<void> {
     if (p95 >= TARGET_MS) process.exitCode = 1;
   } finally {
     await browser.close();
-    server.close();
+    served.close();
   }
 }
 

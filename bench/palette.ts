@@ -2,12 +2,8 @@
 // time per palette keystroke (target one frame), and the time to open the
 // palette and a record page until their first frame (target 50 ms).
 
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { build } from 'vite';
 import { chromium } from 'playwright-core';
+import { serveBenchPage } from './benchPage';
 import { keystrokeMeter } from './scriptTime';
 import { median } from './support';
 
@@ -15,40 +11,14 @@ const KEY_MS = 16;
 const OPEN_MS = 50;
 const QUERIES = ['contact 12', 'garden', 'novak', 'zz', 'p1@ex', 'new contact Ana', '>set'];
 
-async function buildPage(): Promise<string> {
-  const root = mkdtempSync(join(tmpdir(), 'rovivi-palette-bench-'));
-  const entry = resolve(import.meta.dirname, 'palette.page.tsx');
-  const css = ['app.css', 'shell.css'].map((name) => `<link rel="stylesheet" href="${resolve(import.meta.dirname, '../web/assets', name)}">`).join('');
-  writeFileSync(join(root, 'index.html'), `<!doctype html><meta charset="utf-8">${css}<div id="app"></div><div id="page"></div><script type="module" src="${entry}"></script>`);
-  const out = join(root, 'dist');
-  await build({
-    root,
-    configFile: false,
-    logLevel: 'warn',
-    base: './',
-    oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-    build: { outDir: out, emptyOutDir: true, target: 'es2022', modulePreload: { polyfill: false } },
-  } as Parameters<typeof build>[0]);
-  return out;
-}
-
-const TYPES: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 const p95 = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.95)]!;
 
 async function main(): Promise<void> {
-  const dir = await buildPage();
-  const server = createServer((req, res) => {
-    const path = join(dir, decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname));
-    const file = existsSync(path) && !path.endsWith('/') ? path : join(dir, 'index.html');
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
-  const port = (server.address() as { port: number }).port;
+  const served = await serveBenchPage('palette', 'palette.page.tsx', ['app.css', 'shell.css'], '<div id="app"></div><div id="page"></div>');
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    await page.goto(`http://127.0.0.1:${port}/index.html`);
+    await page.goto(served.url);
     await page.waitForFunction(() => (window as unknown as { benchReady?: boolean }).benchReady === true, null, { timeout: 60_000 });
     type Timed = { openPaletteTimed(): Promise<number>; openRecordTimed(id: string): Promise<number> };
 
@@ -87,7 +57,7 @@ async function main(): Promise<void> {
     if (p95(perKey) >= KEY_MS || median(opens) >= OPEN_MS || median(records) >= OPEN_MS) process.exitCode = 1;
   } finally {
     await browser.close();
-    server.close();
+    served.close();
   }
 }
 
