@@ -3,8 +3,9 @@
 // put the replaced vault back with "Undo restore".
 
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { serveDist, type Served } from './support/static-server';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Served } from './support/static-server';
+import { startServedChromium, stopServedChromium } from './support/chromium';
 import { createContact, openApp, rowTitles } from './support/contacts';
 
 const P = 'backup passphrase for the file';
@@ -15,15 +16,8 @@ let served: Served;
 let browser: Browser;
 const contexts: BrowserContext[] = [];
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-});
+beforeAll(async () => ({ served, browser } = await startServedChromium()));
+afterAll(() => stopServedChromium(served, browser));
 
 /** A fresh profile with the app open (its vault created, unprotected). */
 async function freshProfile(): Promise<Page> {

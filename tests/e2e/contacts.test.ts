@@ -5,8 +5,9 @@
 
 import { readFileSync } from 'node:fs';
 import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { serveDist, type Served } from './support/static-server';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Served } from './support/static-server';
+import { startServedChromium, stopServedChromium } from './support/chromium';
 import { COUNT_WRITES, createContact, localDays, openApp, rowTitles, vaultWrites } from './support/contacts';
 
 let served: Served;
@@ -14,15 +15,8 @@ let browser: Browser;
 let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-});
+beforeAll(async () => ({ served, browser } = await startServedChromium()));
+afterAll(() => stopServedChromium(served, browser));
 
 beforeEach(async () => {
   await context?.close();

@@ -4,8 +4,9 @@
 // its impact summary and Undo.
 
 import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { serveDist, type Served } from './support/static-server';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Served } from './support/static-server';
+import { startServedChromium, stopServedChromium } from './support/chromium';
 import { openApp } from './support/contacts';
 
 let served: Served;
@@ -14,15 +15,8 @@ let context: BrowserContext;
 let page: Page;
 let pageErrors: string[];
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-});
+beforeAll(async () => ({ served, browser } = await startServedChromium()));
+afterAll(() => stopServedChromium(served, browser));
 
 beforeEach(async () => {
   await context?.close();

@@ -4,8 +4,9 @@
 
 import { mkdirSync } from 'node:fs';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { serveDist, type Served } from './support/static-server';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Served } from './support/static-server';
+import { startServedChromium, stopServedChromium } from './support/chromium';
 import { changeAndWaitForSave } from './support/vault';
 
 let served: Served;
@@ -32,15 +33,8 @@ const RECORD_NOTIFICATIONS = `(() => {
 
 const notes = () => page.evaluate(() => (window as unknown as { __notes: { title: string; tag: string }[] }).__notes);
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-});
+beforeAll(async () => ({ served, browser } = await startServedChromium()));
+afterAll(() => stopServedChromium(served, browser));
 
 beforeEach(async () => {
   await context?.close();
