@@ -498,8 +498,8 @@ gboolean GtkShellWindow::on_show_notification(WebKitWebView*, WebKitNotification
   auto* window = static_cast<GtkShellWindow*>(self);
   // A click raises the window; the page's own click handler then opens the record.
   g_signal_connect_object(notification, "clicked", G_CALLBACK(present_on_click), window->window_, G_CONNECT_DEFAULT);
-  const gchar* title = webkit_notification_get_title(notification);
-  g_printerr("notification shown: %s\n", title ? title : "");
+  // The title can hold what the user wrote: it stays out of the log.
+  g_printerr("notification shown\n");
   // WebKit's own handler hands it to the desktop's notification service.
   return FALSE;
 }
