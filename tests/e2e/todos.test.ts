@@ -135,10 +135,14 @@ describe('editing', () => {
     await page.keyboard.press('Escape');
     await expect.poll(() => row('Buy milk and bread').locator('.todo-day').textContent().catch(() => '')).toBe('Sat 10:00');
 
+    // Time stands still from here, so the toast cannot expire however slow the machine is.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
     await row('Buy milk and bread').getByRole('checkbox', { name: 'Done' }).click();
+    await page.clock.runFor(1000);
     await expect.poll(() => row('Buy milk and bread').count()).toBe(0);
     await page.locator('.toast', { hasText: 'Done · Buy milk and bread' }).getByRole('button', { name: 'Undo' }).click();
     await row('Buy milk and bread').waitFor();
+    await page.clock.resume();
   });
 });
 
