@@ -24,6 +24,7 @@ export interface AppFigures {
   lists: number[];
   creates: number[];
   keys?: number[];
+  noteWindows?: number[];
 }
 
 const STARTS = 3;

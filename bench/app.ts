@@ -75,6 +75,24 @@ async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   return perKey;
 }
 
+/** From "Open active tab in new window" until the note window lists the contacts (Chromium's popup path). */
+async function noteWindows(page: Page, url: string): Promise<number[]> {
+  const times: number[] = [];
+  for (let i = 0; i < 3; i++) {
+    await page.goto('about:blank');
+    await page.goto(`${url}#/notes/contact-7`);
+    await page.getByRole('button', { name: 'First pane actions' }).click({ timeout: 120_000 });
+    const popup = page.waitForEvent('popup');
+    const start = Date.now();
+    await page.getByRole('menuitem', { name: 'Open active tab in new window' }).click();
+    const note = await popup;
+    await note.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
+    times.push(Date.now() - start);
+    await note.close();
+  }
+  return times;
+}
+
 async function inChromium(browser: Browser, url: string, seed: string, contacts: number): Promise<AppFigures> {
   const context = await browser.newContext({ bypassCSP: true, viewport: { width: 1512, height: 900 } });
   try {
@@ -94,7 +112,7 @@ async function inChromium(browser: Browser, url: string, seed: string, contacts:
       await page.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
     });
     const keys = await notesKeystrokes(page, url);
-    return { apps, lists, creates, keys };
+    return { apps, lists, creates, keys, noteWindows: await noteWindows(page, url) };
   } finally {
     await context.close();
   }
@@ -109,6 +127,7 @@ function report(contacts: number, engines: [string, AppFigures][]): void {
     ['start-up to the list', (f) => spread(f.lists)],
     ['create a contact', (f) => spread(f.creates)],
     ["keystroke in a contact's notes (script time)", (f) => (f.keys ? spread(f.keys, 1) : '— (Chromium reports script time only)')],
+    ['open a contact in a note window until usable', (f) => (f.noteWindows ? spread(f.noteWindows) : '— (measured in Chromium)')],
   ];
   console.log(`app, ${contacts.toLocaleString('en')} contacts, against the host`);
   console.log(`| path | ${engines.map(([engine]) => engine).join(' | ')} |`);
