@@ -88,6 +88,25 @@ describe('the search palette', () => {
     await expect.poll(() => dialog().count()).toBe(0);
   });
 
+  test.each([
+    ['>back up', 'Back up'],
+    ['>restore', 'Restore backup'],
+    ['>todos', 'Todos'],
+    [">today's note", "Today's note"],
+  ])('the features\' commands are found too: %j lists %j first', async (query, label) => {
+    await openPalette();
+    await typeQuery(query);
+    await expect.poll(async () => (await labels())[0]).toBe(label);
+  });
+
+  test('">todos" and Enter open the todos page', async () => {
+    await openPalette();
+    await typeQuery('>todos');
+    await expect.poll(async () => (await labels())[0]).toBe('Todos');
+    await page.keyboard.press('Enter');
+    await page.waitForURL(/#\/todos/);
+  });
+
   test('Ctrl+K again and Escape both close it; focus comes back', async () => {
     const search = page.getByRole('searchbox', { name: 'Search contacts' });
     await search.click();

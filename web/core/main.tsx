@@ -1,19 +1,20 @@
 import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
-import { registerNotes } from '../notes';
+import { notesCommands, registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
-import { registerTodos, startTodos, todoSections } from '../todos';
+import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
 import { kernelFeature, registerEdition } from './registry/edition';
 import { CloseHandshake } from './closeHandshake';
+import { router } from './router';
 import { services } from './services';
 import { connectData, Shell } from './Shell';
 import { pageStartTheme, pageTheme, storeWhileOpen } from './theme';
 import { detailsView } from './workspace/Details';
-import { installPalette } from './palette';
+import { commandSources, installPalette } from './palette';
 import { paneMenuExtras } from './workspace/tabMenus';
 import { connectNoteWindows } from './workspace/noteWindowWiring';
 
@@ -53,6 +54,12 @@ connectNoteWindows(session, screen);
 vaultCommands.value = backupCommands(session, backups.backups, backups.restore);
 // The vault's "Back up" joins the pane menu (its "Lock" is the workspace's own).
 paneMenuExtras.push(() => vaultCommands.peek().filter((c) => c.id === 'backup'));
+// The features' commands join the palette.
+commandSources.push(
+  () => vaultCommands.peek().map(({ id, label, group, icon, hint, run }) => ({ id, label, group, icon, kbd: hint, run })),
+  () => TODO_COMMANDS.map(({ id, label, group, route, shortcut, keywords }) => ({ id, label, group, keywords, kbd: shortcut, run: () => router.go(route) })),
+  () => notesCommands.map(({ id, label, run }) => ({ id, label, group: 'Commands' as const, run })),
+);
 new CloseHandshake({
   save: () => session.windowClosing(),
   report: (text) => (session.alert.value = text),
