@@ -78,7 +78,7 @@ export const QUICK_FILTERS: readonly QuickFilter[] = [
   { label: 'No date', clause: makeClause('day', ['none']) },
 ];
 
-const sameClause = (a: Clause, b: Clause) => !a.unknown && a.key === b.key && a.negated === b.negated && a.values.join(',') === b.values.join(',');
+export const sameClause = (a: Clause, b: Clause) => !a.unknown && a.key === b.key && a.negated === b.negated && a.values.join(',') === b.values.join(',');
 
 /** The quick filter the clauses hold, if any. */
 export function activeQuick(clauses: readonly Clause[]): QuickFilter | undefined {

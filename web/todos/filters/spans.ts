@@ -3,6 +3,9 @@
 import { addDays, addMonths, isDay, monthStart, weekStart } from '../../data/clock';
 import type { Day } from '../../data/types';
 
+// A plain test: the type guard would narrow a failed string to never.
+const isIsoDay = (text: string): boolean => isDay(text);
+
 export interface DaySpan {
   from?: Day;
   to?: Day;
@@ -39,7 +42,7 @@ export function namedSpan(name: string, today: Day): DaySpan | undefined {
 
 function side(text: string, today: Day, end: 'from' | 'to'): Day | undefined | null {
   if (text === '') return undefined;
-  if (isDay(text)) return text;
+  if (isIsoDay(text)) return text;
   const named = namedSpan(text, today);
   return named ? named[end] : null;
 }
@@ -48,7 +51,7 @@ function side(text: string, today: Day, end: 'from' | 'to'): Day | undefined | n
 export function parseSpan(value: string, today: Day): DaySpan | null {
   const named = namedSpan(value, today);
   if (named) return named;
-  if (isDay(value)) return { from: value, to: value };
+  if (isIsoDay(value)) return { from: value, to: value };
   const cut = value.indexOf('..');
   if (cut < 0) return null;
   const from = side(value.slice(0, cut), today, 'from');

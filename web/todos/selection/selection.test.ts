@@ -85,7 +85,7 @@ describe('bulk actions', () => {
     const after = touched.map((id) => todoView(session.state.recs.get(id)));
     const changed = {
       done: () => after.every((t) => t?.done),
-      day: () => after.every((t) => t?.day === (picked as { day: string | null }).day ?? undefined) || after.every((t) => !t?.day),
+      day: () => after.every((t) => (t?.day ?? null) === (picked as { day: string | null }).day),
       status: () => after.every((t) => t?.status === 'waiting'),
       project: () => after.every((t) => t?.project === 'project:home'),
       gone: () => after.every((t) => t === null),

@@ -8,7 +8,7 @@ import { displayStatus } from '../../data/model/views';
 import { defaultRank, isValidRank } from '../../data/ops/ranks';
 import type { Day, Rec, TaskStatus, TodoView, WorkspaceState } from '../../data/types';
 import { effectiveDate, STATUS_LABEL } from '../model';
-import { recentlyDone, type TodoViewRef } from './views';
+import { recentlyDone, recField, type TodoViewRef } from './views';
 
 export type GroupMode = 'none' | 'completed' | 'status' | 'project' | 'day';
 export const GROUP_MODES: readonly { mode: Exclude<GroupMode, 'completed'>; label: string }[] = [
@@ -211,7 +211,7 @@ function projectGroups(todos: readonly TodoView[], state: WorkspaceState): ListG
   });
   const groups: ListGroup[] = entries.map(({ rec, todos: list }) => {
     const project = rec.type === 'project';
-    const color = project ? colorOfProject(rec) : typeof rec.color === 'string' ? rec.color : undefined;
+    const color = project ? colorOfProject(rec) : recField(rec, 'color');
     return {
       key: `${project ? 'p' : 'at'}:${rec.id}`,
       label: shortName(rec),

@@ -49,7 +49,7 @@ export function fixedView(key: FixedView): TodoViewRef {
 /** The view of a project or place record. */
 export function recordView(rec: Rec): TodoViewRef {
   const project = rec.type === 'project';
-  const color = project ? colorOfProject(rec) : typeof rec.color === 'string' ? rec.color : undefined;
+  const color = project ? colorOfProject(rec) : recField(rec, 'color');
   return {
     key: `${project ? 'p' : 'at'}:${rec.id}`,
     kind: project ? 'project' : 'place',
@@ -248,6 +248,12 @@ export function emptyText(view: TodoViewRef): EmptyText {
     case 'place':
       return { text: `No open todos for ${view.title}.`, action: add };
   }
+}
+
+/** A text field of a record of any type, if it has one. */
+export function recField(rec: Rec, key: string): string | undefined {
+  const value = (rec as unknown as Record<string, unknown>)[key];
+  return typeof value === 'string' ? value : undefined;
 }
 
 /** The route part of a record id, for filter values and keys. */
