@@ -176,6 +176,6 @@ describe('reminders', () => {
     await expect.poll(() => row('Call Alex').count()).toBe(0);
     await page.getByRole('navigation', { name: 'Todos views' }).getByRole('link', { name: 'Done' }).click();
     await row('Call Alex').waitFor();
-    expect(await row('Call Alex').getByRole('checkbox').getAttribute('aria-checked')).toBe('true');
+    expect(await row('Call Alex').getByRole('checkbox', { name: 'Reopen' }).getAttribute('aria-checked')).toBe('true');
   });
 });
