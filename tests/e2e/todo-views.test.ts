@@ -147,7 +147,7 @@ describe('selection and bulk actions', () => {
     await row('Sort mail').focus();
     await page.keyboard.press('x');
     await expect.poll(() => page.locator('.bulk-count').textContent()).toBe('4 selected');
-    await expect.poll(() => page.locator('[role=status][aria-live=polite].visually-hidden').textContent()).toBe('4 selected');
+    await expect.poll(() => page.locator('.todos-live').textContent()).toBe('4 selected');
     await shot('list-selected-light-wide');
     await page.getByRole('toolbar', { name: 'Selected todos' }).getByRole('button', { name: 'Done' }).click();
     const toast = page.locator('.toast', { hasText: 'Done · 4 todos' });

@@ -90,8 +90,10 @@ describe('quick add', () => {
       await row('Call Alex').waitFor();
     });
     const meta = async () => [await row('Call Alex').locator('.todo-text').textContent(), await row('Call Alex').locator('.todo-meta').innerText()];
-    const expected = ['Call Alex', expect.stringMatching(/^Home\s+Fri 17:00\s+16:00$/)];
+    // All groups by project: the row sits under Home and leaves the context to the group.
+    const expected = ['Call Alex', expect.stringMatching(/^Fri 17:00\s+16:00$/)];
     expect(await meta()).toEqual(expected);
+    expect(await page.locator('section.todo-group', { has: row('Call Alex') }).getAttribute('aria-label')).toBe('Home');
     await page.reload();
     await row('Call Alex').waitFor();
     expect(await meta()).toEqual(expected);

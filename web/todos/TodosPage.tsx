@@ -168,7 +168,7 @@ export default function TodosPage({ params, query }: PageProps) {
           />
         )}
         <BulkBar order={order} visible={visible} />
-        <p class="visually-hidden" role="status" aria-live="polite">
+        <p class="visually-hidden todos-live" role="status" aria-live="polite">
           {announcement.value}
         </p>
       </div>

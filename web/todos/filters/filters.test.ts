@@ -132,3 +132,10 @@ describe('quick filters', () => {
     expect(text(toggleQuick(toggleQuick(start, overdue), overdue))).toBe('status:todo');
   });
 });
+
+describe('a broken clause among good ones', () => {
+  it('costs only itself', () => {
+    const parsed = parse('colour:red;day:none;"broken');
+    expect([known(parsed.clauses), ignored(parsed.clauses)]).toEqual([['day:none'], ['colour:red', '"broken']]);
+  });
+});

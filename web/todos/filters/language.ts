@@ -122,7 +122,8 @@ function readClause(raw: string, fields: ReadonlyMap<string, FilterField<never>>
 export function parseFilter(text: string | null | undefined, fields: readonly FilterField<never>[], today: Day): ParsedFilter {
   if (!text) return { clauses: [], tooLong: false };
   if (text.length > MAX_FILTER) return { clauses: [], tooLong: true };
-  const pieces = (splitOutside(text, ';') ?? [text]).filter((piece) => piece.trim() !== '');
+  // An open quote keeps the clauses apart all the same, so one broken clause costs only itself.
+  const pieces = (splitOutside(text, ';') ?? text.split(';')).filter((piece) => piece.trim() !== '');
   if (pieces.length > MAX_CLAUSES) return { clauses: [], tooLong: true };
   const byKey = new Map(fields.map((f) => [f.key, f]));
   const clauses: Clause[] = [];
