@@ -3,6 +3,7 @@ import { signal } from '@preact/signals';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { publishPageActions } from '../contacts/pageActions';
 import { router } from '../core/router';
+import { memo } from '../data/memo';
 import { appState } from '../data/state/app';
 import { filterRows } from './filters/evaluate';
 import { FilterBar } from './filters/FilterBar';
@@ -54,13 +55,17 @@ export default function TodosPage({ params, query }: PageProps) {
   const parsed = useMemo(() => parseFilter(filterText, FIELDS, today), [filterText, today]);
   const members = viewMembers(state, view, today, layout === 'board');
   const searchText = search.value;
-  const filtered = useMemo(
-    () => filterRows(members, parsed.clauses, TODO_FIELDS, searchText, todoTitle, today),
-    [members, parsed, searchText, today],
-  );
   const sortText = query.get('s');
-  const groups = useMemo(() => (layout === 'list' ? listGroups(filtered, mode, state, today, parseSort(sortText)) : []), [filtered, mode, layout, sortText]);
-  const columns = useMemo(() => (layout === 'board' ? boardColumns(filtered, today) : []), [filtered, layout]);
+  // Kept with the workspace state, so going back to a view or filter costs nothing until the workspace changes.
+  // A search changes with every keystroke and is not worth keeping.
+  const shape = `${view.key}|${today}|${layout}|${mode}|${sortText ?? ''}|${filterText ?? ''}`;
+  const kept = <T,>(key: string, compute: () => T): T => (searchText ? compute() : memo(state, `todos.${key}:${shape}`, compute));
+  const filtered = kept('filtered', () => filterRows(members, parsed.clauses, TODO_FIELDS, searchText, todoTitle, today));
+  const groups = useMemo(
+    () => kept('groups', () => (layout === 'list' ? listGroups(filtered, mode, state, today, parseSort(sortText)) : [])),
+    [filtered, layout, mode, sortText],
+  );
+  const columns = useMemo(() => kept('columns', () => (layout === 'board' ? boardColumns(filtered, today) : [])), [filtered, layout]);
 
   // The view order: the listed rows first, then members the filter hides.
   const listed = layout === 'list' ? groups.flatMap((g) => g.todos.map((t) => t.id)) : columns.flatMap((c) => c.todos.map((t) => t.id));

@@ -19,33 +19,50 @@ function numberTest(text: string, money: boolean): (n: number) => boolean {
   return (n) => n === scale(text);
 }
 
-function matchesValue(field: FilterField<unknown>, raw: unknown, value: string, today: Day): boolean {
-  if (field.kind === 'bool') return value === 'yes' ? raw === true : raw !== true;
-  if (value === 'none') return isEmpty(raw);
-  if (isEmpty(raw)) return false;
+/** A test of one clause value against a row's raw value, prepared once per clause. */
+function valueTest(field: FilterField<unknown>, value: string, today: Day): (raw: unknown) => boolean {
+  if (field.kind === 'bool') return value === 'yes' ? (raw) => raw === true : (raw) => raw !== true;
+  if (value === 'none') return isEmpty;
   switch (field.kind) {
     case 'select':
     case 'ref':
     case 'multi': {
-      const list = Array.isArray(raw) ? raw : [raw];
-      return list.some((v) => (field.kind === 'ref' ? refPart(String(v)) : String(v)) === value);
+      const ref = field.kind === 'ref';
+      return (raw) => !isEmpty(raw) && (Array.isArray(raw) ? raw : [raw]).some((v) => (ref ? refPart(String(v)) : String(v)) === value);
     }
     case 'date': {
       const span = parseSpan(value, today);
-      return !!span && typeof raw === 'string' && inSpan(raw.slice(0, 10), span);
+      return (raw) => !!span && typeof raw === 'string' && inSpan(raw.slice(0, 10), span);
     }
     case 'number':
-    case 'money':
-      return typeof raw === 'number' && numberTest(value, field.kind === 'money')(raw);
-    default:
-      return normalise(String(raw)).includes(normalise(value));
+    case 'money': {
+      const test = numberTest(value, field.kind === 'money');
+      return (raw) => typeof raw === 'number' && test(raw);
+    }
+    default: {
+      const needle = normalise(value);
+      return (raw) => !isEmpty(raw) && normalise(String(raw)).includes(needle);
+    }
   }
 }
 
-function matches<Row>(row: Row, clause: Clause, field: FilterField<Row>, today: Day): boolean {
-  const raw = field.value(row);
-  const hit = clause.values.some((value) => matchesValue(field as FilterField<unknown>, raw, value, today));
-  return clause.negated ? !hit : hit;
+function clauseTest<Row>(clause: Clause, field: FilterField<Row>, today: Day): (row: Row) => boolean {
+  const tests = clause.values.map((value) => valueTest(field as FilterField<unknown>, value, today));
+  return (row) => {
+    const raw = field.value(row);
+    const hit = tests.some((test) => test(raw));
+    return clause.negated ? !hit : hit;
+  };
+}
+
+// Rows are cached views of records, so their normalised titles can be kept while they live.
+const titles = new WeakMap<object, string>();
+
+function normalisedTitle<Row>(row: Row, title: (row: Row) => string): string {
+  if (typeof row !== 'object' || row === null) return normalise(title(row));
+  let text = titles.get(row);
+  if (text === undefined) titles.set(row, (text = normalise(title(row))));
+  return text;
 }
 
 /** The rows that every valid clause and the search keep. */
@@ -58,12 +75,10 @@ export function filterRows<Row>(
   today: Day,
 ): Row[] {
   const byKey = new Map(fields.map((f) => [f.key, f]));
-  const active = clauses.filter((c) => !c.unknown && byKey.has(c.key));
+  const tests = clauses.filter((c) => !c.unknown && byKey.has(c.key)).map((c) => clauseTest(c, byKey.get(c.key)!, today));
   const needle = normalise(search);
-  if (active.length === 0 && !needle) return [...rows];
-  return rows.filter(
-    (row) => active.every((c) => matches(row, c, byKey.get(c.key)!, today)) && (!needle || normalise(title(row)).includes(needle)),
-  );
+  if (tests.length === 0 && !needle) return [...rows];
+  return rows.filter((row) => tests.every((test) => test(row)) && (!needle || normalisedTitle(row, title).includes(needle)));
 }
 
 export interface QuickFilter {

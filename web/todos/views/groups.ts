@@ -54,7 +54,14 @@ export interface ListGroup {
 
 // ------------------------------------------------------------------ orders
 
-export const rankKey = (todo: TodoView) => (isValidRank(todo.rank) ? todo.rank : defaultRank(todo.id));
+// Todo views are cached per record version, so their ranks can be too: sorting long groups compares often.
+const ranks = new WeakMap<TodoView, string>();
+
+export function rankKey(todo: TodoView): string {
+  let key = ranks.get(todo);
+  if (key === undefined) ranks.set(todo, (key = isValidRank(todo.rank) ? todo.rank : defaultRank(todo.id)));
+  return key;
+}
 
 /** By rank, ties by id. */
 export function byRank(a: TodoView, b: TodoView): number {
@@ -64,18 +71,18 @@ export function byRank(a: TodoView, b: TodoView): number {
   return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
 }
 
+/** Sorts by a text key computed once per todo (ties by rank and id): long groups sort many times faster. */
+function sortByKey(todos: TodoView[], key: (t: TodoView) => string): TodoView[] {
+  const keyed = todos.map((t) => [`${key(t)}\u0000${rankKey(t)}\u0000${t.id}`, t] as const);
+  keyed.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+  return keyed.map(([, t]) => t);
+}
+
 /** Newest done first, ties in rank order. */
 export function byDone(a: TodoView, b: TodoView): number {
   const da = a.done ?? '';
   const db = b.done ?? '';
   return da !== db ? (da < db ? 1 : -1) : byRank(a, b);
-}
-
-/** Timed todos first by time, then untimed ones, each in rank order. */
-function byDayOrder(a: TodoView, b: TodoView): number {
-  if (!!a.time !== !!b.time) return a.time ? -1 : 1;
-  if (a.time && b.time && a.time !== b.time) return a.time < b.time ? -1 : 1;
-  return byRank(a, b);
 }
 
 export type SortKey = 'manual' | 'day' | 'deadline' | 'created' | 'title';
@@ -125,11 +132,8 @@ export function sortTodos(todos: TodoView[], sort: Sort): TodoView[] {
 
 // ------------------------------------------------------------------ list groups
 
-function byEffectiveDate(a: TodoView, b: TodoView): number {
-  const da = effectiveDate(a)!;
-  const db = effectiveDate(b)!;
-  return da !== db ? (da < db ? -1 : 1) : byDayOrder(a, b);
-}
+/** The effective date, then timed todos by time before untimed ones. */
+const dayOrderKey = (t: TodoView) => `${effectiveDate(t) ?? ''}${t.time ? `0${t.time}` : '1'}`;
 
 const MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'];
 
@@ -142,25 +146,28 @@ function dayLabel(day: Day, today: Day): string {
 function dayGroups(todos: readonly TodoView[], today: Day): ListGroup[] {
   const horizon = addDays(today, 14);
   const groups = new Map<string, ListGroup>();
-  const put = (order: string, group: Omit<ListGroup, 'todos'>, todo: TodoView) => {
+  // The group is described once, when its first todo arrives.
+  const put = (order: string, describe: () => Omit<ListGroup, 'todos'>, todo: TodoView) => {
     let found = groups.get(order);
-    if (!found) groups.set(order, (found = { ...group, todos: [] }));
+    if (!found) groups.set(order, (found = { ...describe(), todos: [] }));
     found.todos.push(todo);
   };
   for (const todo of todos) {
     const date = effectiveDate(todo);
-    if (!date) put('3', { key: 'nodate', label: 'No date', drop: 'nodate' }, todo);
-    else if (date < today) put('0', { key: 'overdue', label: 'Overdue', drop: 'keep:overdue', warning: true }, todo);
-    else if (date <= horizon) put(`1${date}`, { key: `day:${date}`, label: dayLabel(date, today), drop: `day:${date}` }, todo);
+    if (!date) put('3', () => ({ key: 'nodate', label: 'No date', drop: 'nodate' }), todo);
+    else if (date < today) put('0', () => ({ key: 'overdue', label: 'Overdue', drop: 'keep:overdue', warning: true }), todo);
+    else if (date <= horizon) put(`1${date}`, () => ({ key: `day:${date}`, label: dayLabel(date, today), drop: `day:${date}` }), todo);
     else {
       const month = date.slice(0, 7);
-      const name = MONTHS[Number(date.slice(5, 7)) - 1] ?? '';
-      put(`2${month}`, { key: `month:${month}`, label: month.slice(0, 4) === today.slice(0, 4) ? name : `${name} ${month.slice(0, 4)}`, drop: `keep:month:${month}` }, todo);
+      put(`2${month}`, () => {
+        const name = MONTHS[Number(date.slice(5, 7)) - 1] ?? '';
+        return { key: `month:${month}`, label: month.slice(0, 4) === today.slice(0, 4) ? name : `${name} ${month.slice(0, 4)}`, drop: `keep:month:${month}` };
+      }, todo);
     }
   }
   return [...groups.entries()]
     .sort(([a], [b]) => (a < b ? -1 : 1))
-    .map(([, g]) => ({ ...g, todos: g.key === 'nodate' ? g.todos.sort(byRank) : g.todos.sort(byEffectiveDate) }));
+    .map(([, g]) => ({ ...g, todos: g.key === 'nodate' ? sortByKey(g.todos, () => '') : sortByKey(g.todos, dayOrderKey) }));
 }
 
 const STATUS_ICON: Partial<Record<TaskStatus, string>> = { doing: 'circle-half', waiting: 'hourglass' };
@@ -177,7 +184,7 @@ function statusGroups(todos: readonly TodoView[], today: Day): ListGroup[] {
   const groups: ListGroup[] = (['doing', 'todo', 'waiting'] as const).map((status) => ({
     key: `status:${status}`,
     label: STATUS_LABEL[status],
-    todos: open[status].sort(byRank),
+    todos: sortByKey(open[status], () => ''),
     drop: `status:${status}`,
     ...(STATUS_ICON[status] ? { icon: STATUS_ICON[status] } : {}),
   }));
@@ -215,13 +222,13 @@ function projectGroups(todos: readonly TodoView[], state: WorkspaceState): ListG
     return {
       key: `${project ? 'p' : 'at'}:${rec.id}`,
       label: shortName(rec),
-      todos: list.sort(byRank),
+      todos: sortByKey(list, () => ''),
       drop: project ? `project:${rec.id}` : `keep:at:${rec.id}`,
       href: `#/todos/${project ? 'p' : 'at'}/${encodeURIComponent(rec.slug)}`,
       ...(color ? { color } : {}),
     };
   });
-  if (loose.length > 0) groups.push({ key: 'noproject', label: 'No project', todos: loose.sort(byRank), drop: 'project:' });
+  if (loose.length > 0) groups.push({ key: 'noproject', label: 'No project', todos: sortByKey(loose, () => ''), drop: 'project:' });
   return groups;
 }
 
@@ -250,7 +257,7 @@ export function listGroups(todos: readonly TodoView[], mode: GroupMode, state: W
   else if (mode === 'status') groups = statusGroups(todos, today);
   else if (mode === 'project') groups = projectGroups(todos, state);
   else if (mode === 'day') groups = dayGroups(todos, today);
-  else groups = [{ key: 'all', label: 'All', todos: [...todos].sort(byRank), drop: 'keep:all' }];
+  else groups = [{ key: 'all', label: 'All', todos: sortByKey([...todos], () => ''), drop: 'keep:all' }];
   return groups.filter((g) => g.todos.length > 0).map((g) => (mode === 'completed' ? g : { ...g, todos: sortTodos(g.todos, sort) }));
 }
 
@@ -288,6 +295,6 @@ export function boardColumns(todos: readonly TodoView[], today: Day): BoardColum
     const status = displayStatus(todo);
     columns[status === 'doing' ? 1 : status === 'waiting' ? 2 : 0]!.todos.push(todo);
   }
-  for (const column of columns) column.todos.sort(column.status === 'done' ? byDone : byRank);
+  for (const column of columns) column.todos = column.status === 'done' ? column.todos.sort(byDone) : sortByKey(column.todos, () => '');
   return columns;
 }
