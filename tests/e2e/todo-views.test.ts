@@ -48,7 +48,10 @@ async function seed(): Promise<void> {
   await page.getByRole('button', { name: 'New project' }).click();
   await page.getByRole('textbox', { name: 'Project name' }).fill('Home');
   await page.keyboard.press('Enter');
-  await nav().getByRole('link', { name: /^Home/ }).waitFor();
+  // A new project opens its own view, ready to add to it.
+  await expect.poll(hashOf).toBe('#/todos/p/home');
+  await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('todos-quick-add');
+  await open('#/todos');
   for (const line of ['Water plants today', 'Call Ana tomorrow', 'Pay bills mon', 'Read book', 'Fix bike #home', 'Paint fence #home tomorrow']) await add(line);
   await changeAndWaitForSave(page, () => add('Sort mail today'));
   await page.clock.setSystemTime(CHECKED);
@@ -122,6 +125,9 @@ describe('filters and search', () => {
     await expect.poll(async () => (await rowTexts()).sort()).toEqual(['Fix bike', 'Read book']);
     const unknown = await page.locator('.filter-chip.unknown .filter-chip-main').allTextContents();
     expect(unknown).toEqual(['unknown: colour:red', 'unknown: "broken']);
+    await open('#/todos/p/nowhere');
+    await expect.poll(hashOf).toBe('#/todos');
+    expect(await page.locator('.todos-notice').textContent()).toBe("There's no project ‘nowhere’. Showing all todos.");
     await open(`#/todos?f=${'x'.repeat(10_000)}`);
     await page.locator('.filter-chip', { hasText: 'Filter too long' }).waitFor();
     expect((await rowTexts()).length).toBe(7);

@@ -65,6 +65,8 @@ async function createProject(name: string): Promise<void> {
   await page.getByRole('textbox', { name: 'Project name' }).fill(name);
   await page.keyboard.press('Enter');
   await page.getByRole('button', { name: 'New project' }).waitFor();
+  // Creating it opened the project's view; these journeys add from All.
+  await openTodos('#/todos');
 }
 
 async function add(line: string): Promise<void> {
