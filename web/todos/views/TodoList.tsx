@@ -9,7 +9,7 @@ import { isOlderDoneGroup, type GroupMode, type ListGroup } from './groups';
 import { focusedRow, selection } from './pageState';
 import { isCollapsed, setCollapsed } from './prefs';
 import { onListKey } from './listKeys';
-import { ROW_HEIGHT, visibleSpans, WINDOW_FROM, type RowSpan } from './windowing';
+import { ROW_HEIGHT, rowOffset, visibleSpans, WINDOW_FROM, type RowSpan } from './windowing';
 import { click as clickSelection, toggle, range } from '../selection/selection';
 import { changeSelection } from '../selection/selectionActions';
 import type { TodoViewRef } from './views';
@@ -92,6 +92,14 @@ export function TodoList({ view, groups, mode, routeTodo, onCollapseRouteTodo, s
     if (!id || !list.current?.contains(document.activeElement) && document.activeElement !== document.body) return;
     const row = list.current?.querySelector<HTMLElement>(`[data-dnd-id="${CSS.escape(id)}"]`);
     if (row && document.activeElement !== row && !row.contains(document.activeElement)) row.focus({ preventScroll: false });
+    else if (!row && windowed && list.current) {
+      // Not rendered yet: scroll to where it will be; the next frame renders and focuses it.
+      const group = shown.findIndex((g) => g.todos.some((t) => t.id === id));
+      if (group < 0) return;
+      const top = rowOffset(counts, group, shown[group]!.todos.findIndex((t) => t.id === id));
+      const scroll = scroller(list.current);
+      scroll.scrollTop += list.current.getBoundingClientRect().top + top - scroll.getBoundingClientRect().top - scroll.clientHeight / 2;
+    }
   });
 
   useEffect(() => {

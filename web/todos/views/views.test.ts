@@ -4,6 +4,7 @@ import { place, project, stateOf, todo } from '../../data/model/fixtures';
 import { todoViews } from '../../data/model/views';
 import type { Rec } from '../../data/types';
 import { boardColumns, listGroups, parseSort, type GroupMode } from './groups';
+import { visibleSpans } from './windowing';
 import { fixedView, isBoardMember, isMember, quickAddSetup, recordView, resolveView, viewCounts, type FixedView } from './views';
 
 // Wednesday 11 March 2026.
@@ -159,4 +160,17 @@ describe('quick-add defaults', () => {
     expect(quickAddSetup(viewOf(key), TODAY)).toEqual({ defaults, placeholder });
   });
   it('Done has no quick-add line', () => expect(quickAddSetup(fixedView('done'), TODAY)).toBeUndefined());
+});
+
+describe('rows near the screen', () => {
+  // Rows of 46 px under headers of 40 px; 12 rows are rendered beyond each edge.
+  it.each([
+    ['the top of a long group', [10_000], 0, 900, [{ start: 0, end: 31 }]],
+    ['the middle of a long group', [10_000], 46_000, 900, [{ start: 987, end: 1031 }]],
+    ['a group far below', [5, 10_000], 0, 900, [{ start: 0, end: 5 }, { start: 0, end: 25 }]],
+    ['a group scrolled past', [50, 10_000], 20_000, 900, [{ start: 50, end: 50 }, { start: 371, end: 415 }]],
+    ['a list below the screen', [100], -2000, 900, [{ start: 0, end: 0 }]],
+  ])('renders %s', (_, counts, top, height, spans) => {
+    expect(visibleSpans(counts, top, height)).toEqual(spans);
+  });
 });
