@@ -116,7 +116,9 @@ describe('filters and search', () => {
     await expect.poll(async () => (await rowTexts()).sort()).toEqual(filtered);
     const second = await context.newPage();
     await second.goto(page.url());
-    await expect.poll(async () => (await second.locator('.todo-listbox .todo-text').allTextContents()).sort()).toEqual(filtered);
+    // The second window first joins the vault session of the first one.
+    await second.locator('.todo-listbox').waitFor({ timeout: 30_000 });
+    await expect.poll(async () => (await second.locator('.todo-listbox .todo-text').allTextContents()).sort(), { timeout: 15_000 }).toEqual(filtered);
     await second.close();
   });
 
