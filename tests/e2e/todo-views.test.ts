@@ -22,6 +22,8 @@ const SHOTS = process.env.VIEWS_SHOTS ?? '/tmp/shots-views';
 beforeAll(async () => ({ served, browser } = await startServedChromium()));
 afterAll(() => stopServedChromium(served, browser));
 
+// Conditions are waited on, with room for a machine that is busy with other work.
+const poll = <T,>(read: () => Promise<T> | T) => expect.poll(read, { timeout: 10_000 });
 const quickAdd = () => page.locator('#todos-quick-add');
 const nav = () => page.getByRole('navigation', { name: 'Todos views' });
 const rowTexts = () => page.locator('.todo-listbox .todo-row .todo-text').allTextContents();
@@ -31,7 +33,7 @@ const hashOf = () => page.evaluate(() => decodeURIComponent(location.hash));
 async function add(line: string): Promise<void> {
   await quickAdd().fill(line);
   await quickAdd().press('Enter');
-  await expect.poll(() => quickAdd().inputValue()).toBe('');
+  await poll(() => quickAdd().inputValue()).toBe('');
 }
 
 async function open(hash: string): Promise<void> {
@@ -49,8 +51,8 @@ async function seed(): Promise<void> {
   await page.getByRole('textbox', { name: 'Project name' }).fill('Home');
   await page.keyboard.press('Enter');
   // A new project opens its own view, ready to add to it.
-  await expect.poll(hashOf).toBe('#/todos/p/home');
-  await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('todos-quick-add');
+  await poll(hashOf).toBe('#/todos/p/home');
+  await poll(() => page.evaluate(() => document.activeElement?.id)).toBe('todos-quick-add');
   await open('#/todos');
   for (const line of ['Water plants today', 'Call Ana tomorrow', 'Pay bills mon', 'Read book', 'Fix bike #home', 'Paint fence #home tomorrow']) await add(line);
   await changeAndWaitForSave(page, () => add('Sort mail today'));
@@ -75,7 +77,7 @@ describe('views', () => {
     ];
     for (const [view, texts] of expected) {
       await nav().getByRole('link', { name: new RegExp(`^${view}`) }).click();
-      await expect.poll(async () => (await rowTexts()).sort()).toEqual([...texts].sort());
+      await poll(async () => (await rowTexts()).sort()).toEqual([...texts].sort());
     }
     // Today groups by day: yesterday's todos are overdue, and the column marks its count.
     await nav().getByRole('link', { name: /^Today/ }).click();
@@ -83,8 +85,8 @@ describe('views', () => {
     expect(await nav().locator('a', { hasText: 'Today' }).locator('.nav-count').getAttribute('class')).toContain('overdue');
     // The project's view adds to the project.
     await nav().getByRole('link', { name: /^Home/ }).click();
-    await expect.poll(() => quickAdd().getAttribute('placeholder')).toBe('Add a todo to Home…');
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(['Fix bike', 'Paint fence']);
+    await poll(() => quickAdd().getAttribute('placeholder')).toBe('Add a todo to Home…');
+    await poll(async () => (await rowTexts()).sort()).toEqual(['Fix bike', 'Paint fence']);
   });
 
   test('a view switches between list and board, and the board keeps its Done column hidden', async () => {
@@ -105,30 +107,30 @@ describe('filters and search', () => {
   test('a filter lives in the address: it survives a reload, Back and Forward, and opens the same in a second page', async () => {
     await open('#/todos');
     await page.getByRole('button', { name: /^No date/ }).click();
-    await expect.poll(hashOf).toBe('#/todos?f=day:none');
+    await poll(hashOf).toBe('#/todos?f=day:none');
     const filtered = ['Fix bike', 'Read book'];
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(filtered);
+    await poll(async () => (await rowTexts()).sort()).toEqual(filtered);
     await page.reload();
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(filtered);
+    await poll(async () => (await rowTexts()).sort()).toEqual(filtered);
     await page.goBack();
-    await expect.poll(async () => (await rowTexts()).length).toBe(7);
+    await poll(async () => (await rowTexts()).length).toBe(7);
     await page.goForward();
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(filtered);
+    await poll(async () => (await rowTexts()).sort()).toEqual(filtered);
     const second = await context.newPage();
     await second.goto(page.url());
     // The second window first joins the vault session of the first one.
     await second.locator('.todo-listbox').waitFor({ timeout: 30_000 });
-    await expect.poll(async () => (await second.locator('.todo-listbox .todo-text').allTextContents()).sort(), { timeout: 15_000 }).toEqual(filtered);
+    await poll(async () => (await second.locator('.todo-listbox .todo-text').allTextContents()).sort()).toEqual(filtered);
     await second.close();
   });
 
   test('filter text typed into the address by hand opens the view with the valid part and names the ignored part', async () => {
     await open(`#/todos?f=colour:red;day:none;${encodeURIComponent('"broken')}`);
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(['Fix bike', 'Read book']);
+    await poll(async () => (await rowTexts()).sort()).toEqual(['Fix bike', 'Read book']);
     const unknown = await page.locator('.filter-chip.unknown .filter-chip-main').allTextContents();
     expect(unknown).toEqual(['unknown: colour:red', 'unknown: "broken']);
     await open('#/todos/p/nowhere');
-    await expect.poll(hashOf).toBe('#/todos');
+    await poll(hashOf).toBe('#/todos');
     expect(await page.locator('.todos-notice').textContent()).toBe("There's no project ‘nowhere’. Showing all todos.");
     await open(`#/todos?f=${'x'.repeat(10_000)}`);
     await page.locator('.filter-chip', { hasText: 'Filter too long' }).waitFor();
@@ -139,7 +141,7 @@ describe('filters and search', () => {
     await open('#/todos');
     await page.getByRole('button', { name: 'Search in list' }).click();
     await page.getByRole('searchbox', { name: 'Search in list…' }).fill('pa');
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(['Paint fence', 'Pay bills']);
+    await poll(async () => (await rowTexts()).sort()).toEqual(['Paint fence', 'Pay bills']);
     expect(await page.locator('.search-count').textContent()).toBe('2 of 7');
   });
 });
@@ -150,21 +152,21 @@ describe('selection and bulk actions', () => {
     const box = (text: string) => page.getByRole('checkbox', { name: `Select «${text}»` });
     await box('Water plants').click();
     await box('Call Ana').click({ modifiers: ['Shift'] });
-    await expect.poll(() => page.locator('.bulk-count').textContent()).toBe('3 selected');
+    await poll(() => page.locator('.bulk-count').textContent()).toBe('3 selected');
     // Newer todos rank first: the range took Water plants, Paint fence and Call Ana; x adds Sort mail.
     await row('Sort mail').focus();
     await page.keyboard.press('x');
-    await expect.poll(() => page.locator('.bulk-count').textContent()).toBe('4 selected');
-    await expect.poll(() => page.locator('.todos-live').textContent()).toBe('4 selected');
+    await poll(() => page.locator('.bulk-count').textContent()).toBe('4 selected');
+    await poll(() => page.locator('.todos-live').textContent()).toBe('4 selected');
     await shot('list-selected-light-wide');
     await page.getByRole('toolbar', { name: 'Selected todos' }).getByRole('button', { name: 'Done' }).click();
     const toast = page.locator('.toast', { hasText: 'Done · 4 todos' });
     await toast.waitFor();
-    await expect.poll(() => page.locator('.todos-empty').textContent()).toContain('Nothing for today.');
+    await poll(() => page.locator('.todos-empty').textContent()).toContain('Nothing for today.');
     // The completed todos left the view, so nothing counts as selected.
     expect(await page.locator('.bulk-bar').count()).toBe(0);
     await toast.getByRole('button', { name: 'Undo' }).click();
-    await expect.poll(async () => (await rowTexts()).sort()).toEqual(['Call Ana', 'Paint fence', 'Sort mail', 'Water plants']);
+    await poll(async () => (await rowTexts()).sort()).toEqual(['Call Ana', 'Paint fence', 'Sort mail', 'Water plants']);
   });
 });
 
