@@ -8,7 +8,7 @@ import { TodoRow } from '../TodoRow';
 import { isOlderDoneGroup, type GroupMode, type ListGroup } from './groups';
 import { focusedRow, selection } from './pageState';
 import { isCollapsed, setCollapsed } from './prefs';
-import { onListKey } from './listKeys';
+import { onListKey, openRowMenu } from './listKeys';
 import { ROW_HEIGHT, rowOffset, visibleSpans, WINDOW_FROM, type RowSpan } from './windowing';
 import { click as clickSelection, toggle, range } from '../selection/selection';
 import { changeSelection } from '../selection/selectionActions';
@@ -145,6 +145,15 @@ export function TodoList({ view, groups, mode, routeTodo, onCollapseRouteTodo, s
       aria-label="Todos"
       aria-multiselectable="true"
       onKeyDown={(event) => onListKey(event, { view, groups: shown, order, counts })}
+      onContextMenu={(event) => {
+        const row = (event.target as HTMLElement).closest<HTMLElement>('[data-dnd-id]');
+        if (!row || phone.value || (event.target as HTMLElement).closest('input, textarea')) return;
+        const group = shown.find((g) => g.key === row.dataset.group);
+        const todo = group?.todos.find((t) => t.id === row.dataset.dndId);
+        if (!todo) return;
+        event.preventDefault();
+        openRowMenu(row, todo, order, group);
+      }}
       onClickCapture={(event) => {
         // Shift and Ctrl/⌘ clicks select; a tap selects while anything is selected on a phone.
         const row = (event.target as HTMLElement).closest<HTMLElement>('[data-dnd-id]');

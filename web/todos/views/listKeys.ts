@@ -14,6 +14,7 @@ import { changeSelection } from '../selection/selectionActions';
 import { bulkMenuItems } from '../selection/bulkRun';
 import type { ListGroup } from './groups';
 import { focusedRow, selection } from './pageState';
+import { listRowMenuItems } from './listRowMenu';
 import { rankForMove, type RankMove } from './rankMoves';
 import type { TodoViewRef } from './views';
 
@@ -37,10 +38,14 @@ export function moveTodo(group: ListGroup, todo: TodoView, move: RankMove): void
 }
 
 /** Opens the row's menu, or the bulk menu when the row is part of a selection of several. */
-export function openRowMenu(at: HTMLElement | { x: number; y: number }, todo: TodoView, order: readonly string[]): void {
+export function openRowMenu(at: HTMLElement | { x: number; y: number }, todo: TodoView, order: readonly string[], group?: ListGroup): void {
   const sel = selection.peek();
   if (sel.ids.length > 1 && sel.ids.includes(todo.id)) {
     openMenu(at, bulkMenuItems(order), { label: `${sel.ids.length} todos selected` });
+    return;
+  }
+  if (group && at instanceof HTMLElement) {
+    openMenu(at, listRowMenuItems(at, todo, group, order), { label: 'Todo' });
     return;
   }
   const item = appState.state.peek().recs.get(todo.id) as ItemRec | undefined;
@@ -83,7 +88,7 @@ export function onListKey(event: KeyboardEvent, ctx: ListContext): void {
   else if (key === 'x') changeSelection(toggle(selection.peek(), id), ctx.order);
   else if (key.toLowerCase() === 'a' && mod && !event.altKey) changeSelection(all(ctx.order), ctx.order);
   else if (key === 'Escape' && selection.peek().ids.length > 0) changeSelection(clear(), ctx.order);
-  else if (key === '.' || key === 'ContextMenu' || (key === 'F10' && event.shiftKey)) openRowMenu(rowEl, todo, ctx.order);
+  else if (key === '.' || key === 'ContextMenu' || (key === 'F10' && event.shiftKey)) openRowMenu(rowEl, todo, ctx.order, group);
   else handled = false;
   if (handled) {
     event.preventDefault();
