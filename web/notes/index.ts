@@ -17,6 +17,7 @@ import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 
 export { openDailyNote } from './tree/actions';
+export { templateCommands } from './properties/templateCommands';
 
 /** Commands the notes feature offers to the command search. */
 export const notesCommands: readonly { id: string; label: string; run: () => void }[] = [

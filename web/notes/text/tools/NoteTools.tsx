@@ -10,6 +10,7 @@ import { noteDrafts, type DraftRegistry } from '../editor/drafts';
 import { noteWindowPorts, storedText, type NotePorts } from '../editor/ports';
 import { ShortcutGuide } from './ShortcutGuide';
 import { VersionHistory } from './VersionHistory';
+import { TemplateTools } from '../../properties/TemplateTools';
 
 const grouped = (n: number) => n.toLocaleString();
 
@@ -102,6 +103,7 @@ export function NoteTools({
         )}
       </details>
       <VersionHistory id={id} ports={ports} drafts={drafts} />
+      <TemplateTools note={id} />
     </div>
   );
 }
