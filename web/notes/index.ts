@@ -12,6 +12,7 @@ import { createFolder, openDailyNote } from './tree/actions';
 import { moveTargets } from './tree/arrange';
 import { FilesPanel } from './tree/FilesPanel';
 import { RecentPanel } from './tree/RecentPanel';
+import { BookmarksPanel } from './bookmarks/BookmarksPanel';
 import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
@@ -29,6 +30,7 @@ export function registerNotes(ui: UiRegistry): void {
   services.dragging = () => isTreeDragging() || otherDrags();
   sidebarPanels.set('files', FilesPanel);
   sidebarPanels.set('recent', RecentPanel);
+  sidebarPanels.set('bookmarks', BookmarksPanel);
   for (const type of ['place', 'project']) {
     ui.section(type, {
       key: 'notes',

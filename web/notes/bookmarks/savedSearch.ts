@@ -34,13 +34,15 @@ export const savedSearch: SavedSearchPort = {
   },
   open({ query }) {
     showPanel('files');
-    // The sidebar owns its search field; it is filled the way typing would fill it.
     focusTargets.request('sidebar-search');
-    requestAnimationFrame(() => {
-      const input = document.querySelector<HTMLInputElement>('.sidebar-search input');
-      if (!input) return;
-      input.value = query;
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+    requestAnimationFrame(() => setSidebarSearch(query));
   },
 };
+
+/** Fills the sidebar's search field the way typing would (the sidebar owns the field and its text). */
+export function setSidebarSearch(text: string): void {
+  const input = document.querySelector<HTMLInputElement>('.sidebar-search input');
+  if (!input || input.value === text) return;
+  input.value = text;
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+}
