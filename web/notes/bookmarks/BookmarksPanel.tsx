@@ -37,6 +37,8 @@ export function BookmarksPanel({ filter }: { filter: string }) {
   const [selection, setSelection] = useState<Selection>(EMPTY);
   const [active, setActive] = useState<string | undefined>(undefined);
   const focusWanted = useRef<string | undefined>(undefined);
+  // A row that moved lost the focus while its row was already the active one: render again to give it back.
+  const [, rerender] = useState(0);
   const listEl = useRef<HTMLUListElement>(null);
 
   const shown = useMemo(() => new Set(rows.map((r) => r.id)), [rows]);
@@ -59,6 +61,7 @@ export function BookmarksPanel({ filter }: { filter: string }) {
   const focusRow = (id: string) => {
     setActive(id);
     focusWanted.current = id;
+    rerender((n) => n + 1);
   };
   const setOpen = (id: string, open: boolean) =>
     setCollapsed((was) => {
