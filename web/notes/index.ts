@@ -13,6 +13,8 @@ import { moveTargets } from './tree/arrange';
 import { FilesPanel } from './tree/FilesPanel';
 import { RecentPanel } from './tree/RecentPanel';
 import { BookmarksPanel } from './bookmarks/BookmarksPanel';
+import { bookmarkNote } from './bookmarks/actions';
+import { noteMenuExtras } from '../core/workspace/tabMenus';
 import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
@@ -31,6 +33,7 @@ export function registerNotes(ui: UiRegistry): void {
   sidebarPanels.set('files', FilesPanel);
   sidebarPanels.set('recent', RecentPanel);
   sidebarPanels.set('bookmarks', BookmarksPanel);
+  noteMenuExtras.push((note) => [{ id: 'bookmark', label: 'Bookmark note', icon: 'bookmark', run: () => void bookmarkNote(note) }]);
   for (const type of ['place', 'project']) {
     ui.section(type, {
       key: 'notes',

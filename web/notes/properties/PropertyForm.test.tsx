@@ -10,12 +10,12 @@ vi.mock('./send', () => ({ send: vi.fn() }));
 const sent = vi.mocked(send);
 
 let host: HTMLElement;
-let done: ReturnType<typeof vi.fn>;
+let done: ReturnType<typeof vi.fn<() => void>>;
 
 function show(property: NoteProperty | null = null, others: NoteProperty[] = []): void {
   host = document.createElement('div');
   document.body.append(host);
-  done = vi.fn();
+  done = vi.fn<() => void>();
   act(() => render(<PropertyForm note="note:ana" property={property} others={others} idPrefix="p" done={done} />, host));
 }
 
