@@ -10,6 +10,7 @@ import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import type { Served } from './support/static-server';
 import { startServedChromium, stopServedChromium } from './support/chromium';
 import { createContact, openApp } from './support/contacts';
+import { dragRow } from './support/pointer';
 
 let served: Served;
 let browser: Browser;
@@ -71,16 +72,7 @@ async function showPanel(tool: 'Show bookmarks' | 'Contact folders'): Promise<vo
   if ((await button.getAttribute('aria-pressed')) !== 'true') await button.click();
 }
 
-/** Drags a row with the mouse to a point of another row (0 = its top edge, 1 = its bottom). */
-async function drag(from: Locator, to: Locator, at: number): Promise<void> {
-  const a = (await from.boundingBox())!;
-  const b = (await to.boundingBox())!;
-  await page.mouse.move(a.x + 60, a.y + a.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
-  await page.mouse.move(b.x + 80, b.y + b.height * at, { steps: 6 });
-  await page.mouse.up();
-}
+const drag = (from: Locator, to: Locator, at: number) => dragRow(page, from, to, at);
 
 describe('properties and templates', () => {
   test('text, date and link properties stay after a reload; a wrong date is refused under its field and kept', async () => {

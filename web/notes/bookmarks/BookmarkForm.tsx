@@ -4,6 +4,7 @@ import type { Bookmark } from '../../data/notebook/bookmarks';
 import type { WorkspaceState } from '../../data/types';
 import { changeBookmark, newBookmarkId } from './actions';
 import { groupChoices } from './rows';
+import { inlineForm } from '../properties/formKeys';
 
 export type Editing = { mode: 'edit'; id: string } | { mode: 'group'; parent: string | null };
 
@@ -41,16 +42,7 @@ export function BookmarkForm({ list, state, today, editing, done }: Props) {
     <form
       class="bookmark-form"
       aria-label={isGroup ? 'Bookmark group' : 'Bookmark'}
-      onSubmit={(event) => {
-        event.preventDefault();
-        void save();
-      }}
-      onKeyDown={(event) => {
-        if (event.key !== 'Escape') return;
-        event.preventDefault();
-        event.stopPropagation();
-        done(null, false);
-      }}
+      {...inlineForm(() => void save(), () => done(null, false))}
     >
       <fieldset disabled={busy}>
         <label>

@@ -1,6 +1,7 @@
 /** The form that adds a property or edits one: name, type and value, each refusal under its field. */
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { NoteProperty } from '../../data/types';
+import { inlineForm } from './formKeys';
 import { send } from './send';
 import { BAD_NAME, BAD_VALUE, nameProblem, PROPERTY_TYPES, readValue, valueText, type PropertyType } from './values';
 
@@ -64,16 +65,7 @@ export function PropertyForm({ note, property, others, idPrefix, done }: Propert
   return (
     <form
       class="note-property-form"
-      onSubmit={(event) => {
-        event.preventDefault();
-        void save();
-      }}
-      onKeyDown={(event) => {
-        if (event.key !== 'Escape') return;
-        event.preventDefault();
-        event.stopPropagation();
-        done();
-      }}
+      {...inlineForm(() => void save(), done)}
     >
       <fieldset disabled={saving}>
         <div class="contact-field">
