@@ -60,7 +60,7 @@ function targetEntries(state: WorkspaceState, bookmark: Bookmark): MenuItem[] {
       showPanel('files');
       newFolderWanted.value = id;
     },
-  }).filter((item) => item.id !== 'up' && item.id !== 'down');
+  }).filter((item) => item.id !== 'up' && item.id !== 'down' && item.id !== 'bookmark');
   return items.length > 0 ? [...items, { separator: true }] : [];
 }
 
