@@ -7,6 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { chromium, type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import { serveDist, type Served } from './support/static-server';
+import { dragRow } from './support/pointer';
 
 let served: Served;
 let browser: Browser;
@@ -57,16 +58,7 @@ async function renameNote(from: string, to: string): Promise<void> {
   await row(to).waitFor();
 }
 
-/** Drags a row with the mouse to a point of another row (0 = its top edge, 1 = its bottom). */
-async function drag(from: Locator, to: Locator, at = 0.5): Promise<void> {
-  const a = (await from.boundingBox())!;
-  const b = (await to.boundingBox())!;
-  await page.mouse.move(a.x + 60, a.y + a.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
-  await page.mouse.move(b.x + 80, b.y + b.height * at, { steps: 6 });
-  await page.mouse.up();
-}
+const drag = (from: Locator, to: Locator, at = 0.5) => dragRow(page, from, to, at);
 
 describe('the contact folder tree', () => {
   test('folders and contacts are made, moved, reordered, deleted and restored, and survive a reload', async () => {

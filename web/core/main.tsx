@@ -1,7 +1,7 @@
 import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
-import { notesCommands, registerNotes } from '../notes';
+import { notesCommands, registerNotes, templateCommands } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
@@ -59,6 +59,7 @@ commandSources.push(
   () => vaultCommands.peek().map(({ id, label, group, icon, hint, run }) => ({ id, label, group, icon, kbd: hint, run })),
   () => TODO_COMMANDS.map(({ id, label, group, route, shortcut, keywords }) => ({ id, label, group, keywords, kbd: shortcut, run: () => router.go(route) })),
   () => notesCommands.map(({ id, label, run }) => ({ id, label, group: 'Commands' as const, run })),
+  templateCommands,
 );
 new CloseHandshake({
   save: () => session.windowClosing(),

@@ -12,11 +12,15 @@ import { createFolder, openDailyNote } from './tree/actions';
 import { moveTargets } from './tree/arrange';
 import { FilesPanel } from './tree/FilesPanel';
 import { RecentPanel } from './tree/RecentPanel';
+import { BookmarksPanel } from './bookmarks/BookmarksPanel';
+import { bookmarkNote } from './bookmarks/actions';
+import { noteMenuExtras } from '../core/workspace/tabMenus';
 import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 
 export { openDailyNote } from './tree/actions';
+export { templateCommands } from './properties/templateCommands';
 
 /** Commands the notes feature offers to the command search. */
 export const notesCommands: readonly { id: string; label: string; run: () => void }[] = [
@@ -28,6 +32,8 @@ export function registerNotes(ui: UiRegistry): void {
   services.dragging = () => isTreeDragging() || otherDrags();
   sidebarPanels.set('files', FilesPanel);
   sidebarPanels.set('recent', RecentPanel);
+  sidebarPanels.set('bookmarks', BookmarksPanel);
+  noteMenuExtras.push((note) => [{ id: 'bookmark', label: 'Bookmark note', icon: 'bookmark', run: () => void bookmarkNote(note) }]);
   for (const type of ['place', 'project']) {
     ui.section(type, {
       key: 'notes',

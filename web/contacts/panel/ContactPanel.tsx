@@ -25,6 +25,7 @@ import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
 import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
+import { NoteProperties } from '../../notes/properties/NoteProperties';
 
 export interface ContactPanelProps {
   id: string;
@@ -162,6 +163,7 @@ export function ContactPanel({
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
       <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
+      <NoteProperties note={id} idPrefix={`${prefix}-property`} />
       <div class="contact-notes">
         <span class="contact-notes-label" aria-hidden="true">
           Notes <span class="contact-optional">Optional</span>

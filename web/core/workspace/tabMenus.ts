@@ -149,6 +149,9 @@ export function openPaneMenu(anchor: HTMLElement, pane: number): void {
   openMenu(anchor, paneMenuItems(pane), { label: `${ORDINAL[pane] ?? ''} pane actions` });
 }
 
+/** Entries features add to the note menu for the contact it shows. */
+export const noteMenuExtras: ((note: string) => MenuItem[])[] = [];
+
 /** The note menu of pane 1: what the workspace offers for the contact it shows. */
 export function noteMenuItems(note: string): MenuItem[] {
   const model = tabs.peek();
@@ -168,6 +171,7 @@ export function noteMenuItems(note: string): MenuItem[] {
   if (openNoteWindow) items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(note, false) });
   items.push({ id: 'details', label: 'Contact details', icon: 'details', kbd: 'mod+alt+backslash', run: () => (detailsOpen.value = true) });
   items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => revealInTree(note) });
+  for (const extra of noteMenuExtras) items.push(...extra(note));
   const extras = paneMenuExtras.flatMap((extra) => extra()).filter((item) => item.id !== 'lock');
   if (extras.length > 0) items.push({ separator: true }, ...extras);
   return items;

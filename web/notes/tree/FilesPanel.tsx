@@ -27,6 +27,7 @@ import { SelectionBar } from './SelectionBar';
 import { SORT_LABELS, sortFrom, TREE_SORTS, type TreeSort } from './sorting';
 import { indentOf } from './drop';
 import { useTreeDrag } from './treeDrag';
+import { filesSearch } from '../bookmarks/savedSearch';
 
 /** Another panel asks the tree to open its new-folder row inside this folder. */
 export const newFolderWanted = signal<string | null>(null);
@@ -67,6 +68,8 @@ export function FilesPanel({ filter }: { filter: string }) {
   const folderNow = currentFolder(s);
   const pathKey = ancestors(s, folderNow).map((f) => f.id).join('\n');
   const matches = useMemo(() => searchMatches(s, filter), [s, filter]);
+  // "Bookmark current search" saves what the Files panel searched for last.
+  useEffect(() => void (filesSearch.value = { query: filter, bookmarked: false }), [filter]);
   const rows = useMemo(() => {
     const isExpanded = expandedBy(trees, new Set(pathKey.split('\n')));
     return treeRows(s, { sort, isExpanded, ...(matches ? { matches } : {}) });

@@ -12,6 +12,7 @@ import {
   copyLink, deleteFolder, deleteNote, moveWithPicker, place, renameNote, runOrToast,
 } from './actions';
 import { stepPlacement } from './arrange';
+import { bookmarkFolder, bookmarkNote } from '../bookmarks/actions';
 import type { TreeRow } from './rows';
 import type { TreeSort } from './sorting';
 
@@ -66,6 +67,10 @@ export function rowMenu(state: WorkspaceState, row: TreeRow, sort: TreeSort, hoo
   });
   items.push(arrangeEntry(state, row, sort, -1, !!hooks.recent), arrangeEntry(state, row, sort, 1, !!hooks.recent));
   items.push({ id: 'copy-link', label: 'Copy link', run: () => void copyLink(row.id) });
+  items.push({
+    id: 'bookmark', label: folder ? 'Bookmark folder' : 'Bookmark note', icon: 'bookmark',
+    run: () => void (folder ? bookmarkFolder(row.id) : bookmarkNote(row.id)),
+  });
   if (!folder) {
     const archived = !!rec.archived;
     items.push({

@@ -85,7 +85,7 @@ export function pageCounts(state: WorkspaceState): ReadonlyMap<string, number> {
   });
 }
 
-function folderRow(state: WorkspaceState, rec: FolderRec, depth: number, expanded: boolean): TreeRow {
+export function folderRow(state: WorkspaceState, rec: FolderRec, depth: number, expanded: boolean): TreeRow {
   return {
     id: rec.id, kind: 'folder', depth, parent: rec.parent, title: rowTitle(rec), count: pageCounts(state).get(rec.id) ?? 0,
     expanded, fixed: rec.locked || typeof rec.bind === 'string', slug: rec.slug, updated: rec.updated, created: rec.created,
@@ -93,7 +93,7 @@ function folderRow(state: WorkspaceState, rec: FolderRec, depth: number, expande
   };
 }
 
-function noteRow(rec: ItemRec, depth: number): TreeRow {
+export function noteRow(rec: ItemRec, depth: number): TreeRow {
   return {
     id: rec.id, kind: 'note', depth, parent: memberFolder(rec), title: rowTitle(rec), count: 0, expanded: false, fixed: false,
     slug: bodySlug(rec), updated: rec.updated, created: rec.created, daily: typeof rec.body?.date === 'string',

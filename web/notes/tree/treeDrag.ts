@@ -1,7 +1,9 @@
-// Dragging rows of the Files tree: a press arms, 180 ms (260 ms for touch)
-// or a 6 px move lifts, moving picks a drop from `dropAt`, release places.
-// It keeps its own small state machine so a shared drag engine can replace
-// the pointer plumbing later without touching the drop rules.
+// Dragging rows of a sidebar panel: a press arms, 180 ms (260 ms for touch)
+// or a 6 px move lifts, moving picks a drop from the panel's `locate`,
+// release hands it to the panel's `commit`. It keeps its own small state
+// machine so a shared drag engine can replace the pointer plumbing later
+// without touching the drop rules. The Files tree and the Bookmarks panel
+// both drag through it.
 
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { announce } from '../../core/workspace/store';
@@ -17,12 +19,34 @@ const EXPAND_MS = 500;
 const EDGE_PX = 32;
 const EDGE_STEP = 10;
 
-export interface Dragging {
-  row: TreeRow;
+interface DragRow {
+  id: string;
+  title: string;
+  /** Fixed rows never lift. */
+  fixed?: boolean;
+}
+
+export interface Dragging<R extends DragRow = TreeRow, D = Drop> {
+  row: R;
   x: number;
   y: number;
-  drop?: Drop;
+  drop?: D;
   moved: boolean;
+}
+
+interface RowDragOptions<R extends DragRow, D extends { inside?: string }> {
+  enabled: boolean;
+  rowHeight: number;
+  /** The element the rows are laid out in (its top is row 0). */
+  list: () => HTMLElement | null;
+  scroller: () => HTMLElement | null;
+  /** The drop for a pointer position relative to the list's top left corner. */
+  locate(row: R, x: number, y: number): D | undefined;
+  /** Whether a drop target row is closed (hovering inside it opens it after a while). */
+  collapsed(id: string): boolean;
+  expand(id: string): void;
+  /** Writes the drop; true when it was taken. */
+  commit(drop: D): Promise<boolean>;
 }
 
 interface Options {
@@ -41,8 +65,22 @@ let active = false;
 /** Whether a row of the tree is being dragged (the shell waits with reloads meanwhile). */
 export const isTreeDragging = (): boolean => active;
 
+/** The Files tree's drag: drops are tree placements. */
 export function useTreeDrag(options: Options) {
-  const [dragging, setDragging] = useState<Dragging | null>(null);
+  return useRowDrag<TreeRow, Drop>({
+    ...options,
+    locate: (row, x, y) => dropAt(options.state(), options.rows(), row.id, x, y, options.rowHeight),
+    collapsed: (id) => options.rows().find((r) => r.id === id)?.expanded === false,
+    commit: (drop) =>
+      place(drop.args).then((outcome) => {
+        if (outcome.ok) options.expand(String(drop.args.folder));
+        return outcome.ok;
+      }),
+  });
+}
+
+export function useRowDrag<R extends DragRow, D extends { inside?: string }>(options: RowDragOptions<R, D>) {
+  const [dragging, setDragging] = useState<Dragging<R, D> | null>(null);
   const ref = useRef(options);
   ref.current = options;
   const session = useRef<{ cleanup: () => void } | null>(null);
@@ -51,25 +89,25 @@ export function useTreeDrag(options: Options) {
 
   useEffect(() => () => session.current?.cleanup(), []);
 
-  const onPointerDown = (event: PointerEvent, row: TreeRow) => {
+  const onPointerDown = (event: PointerEvent, row: R) => {
     const o = ref.current;
     if (!o.enabled || writing.current || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
     if (row.fixed || (event.target as HTMLElement).closest('button, input')) return;
     const startX = event.clientX;
     const startY = event.clientY;
     const touch = event.pointerType === 'touch';
-    let current: Dragging | null = null;
+    let current: Dragging<R, D> | null = null;
     let expandTimer: ReturnType<typeof setTimeout> | undefined;
     let hovering: string | undefined;
     let frame = 0;
     let lastX = startX;
     let lastY = startY;
 
-    const locate = (x: number, y: number): Drop | undefined => {
+    const locate = (x: number, y: number): D | undefined => {
       const list = o.list();
       if (!list) return undefined;
       const box = list.getBoundingClientRect();
-      return dropAt(o.state(), o.rows(), row.id, x - box.left, y - box.top, o.rowHeight);
+      return o.locate(row, x - box.left, y - box.top);
     };
     const update = (x: number, y: number, moved: boolean) => {
       const drop = moved ? locate(x, y) : undefined;
@@ -79,8 +117,7 @@ export function useTreeDrag(options: Options) {
       if (target !== hovering) {
         clearTimeout(expandTimer);
         hovering = target;
-        const folder = target ? o.rows().find((r) => r.id === target) : undefined;
-        if (folder && !folder.expanded) expandTimer = setTimeout(() => o.expand(folder.id), EXPAND_MS);
+        if (target && o.collapsed(target)) expandTimer = setTimeout(() => o.expand(target), EXPAND_MS);
       }
     };
     const lift = () => {
@@ -145,14 +182,9 @@ export function useTreeDrag(options: Options) {
       swallowClick.current = true;
       if (!drop) return announce('Returned to original position.');
       writing.current = true;
-      void place(drop.args).then((outcome) => {
+      void o.commit(drop).then((ok) => {
         writing.current = false;
-        if (outcome.ok) {
-          o.expand(String(drop.args.folder));
-          announce('Item placed.');
-        } else {
-          announce('Returned to original position.');
-        }
+        announce(ok ? 'Item placed.' : 'Returned to original position.');
       });
     };
     addEventListener('pointermove', onMove);

@@ -2,7 +2,7 @@
 // be toggled by the line its list item starts on even inside nested lists.
 
 import { foldLetters } from '../../../data/model/text';
-import { parseInline } from './inline';
+import { inlineText, parseInline } from './inline';
 import type { Align, Block, ListItem, ParseOptions } from './types';
 
 export const MAX_TEXT = 1_048_576;
@@ -116,7 +116,8 @@ function parseLines(lines: Lines, ctx: Context): Block[] {
       content = /^#+$/.test(content) ? '' : content.replace(/ +#+$/, '');
       const c = parseInline(content.trim(), ctx.options);
       const plain = content.trim();
-      blocks.push({ t: 'heading', level: heading[1]!.length, id: headingId(ctx, plain), c, plain, line: at[i]! });
+      // The id is made from the heading's plain text (link labels, not their targets), as heading bookmarks expect.
+      blocks.push({ t: 'heading', level: heading[1]!.length, id: headingId(ctx, inlineText(c)), c, plain, line: at[i]! });
       i++;
       continue;
     }

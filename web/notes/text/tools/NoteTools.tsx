@@ -9,7 +9,10 @@ import { chaptersOf, countText, type Chapter } from '../markdown/plain';
 import { noteDrafts, type DraftRegistry } from '../editor/drafts';
 import { noteWindowPorts, storedText, type NotePorts } from '../editor/ports';
 import { ShortcutGuide } from './ShortcutGuide';
+import { Icon } from '../../../core/ui/Icon';
 import { VersionHistory } from './VersionHistory';
+import { TemplateTools } from '../../properties/TemplateTools';
+import { bookmarkHeading } from '../../bookmarks/actions';
 
 const grouped = (n: number) => n.toLocaleString();
 
@@ -92,9 +95,15 @@ export function NoteTools({
         ) : (
           <ul>
             {chapters.map((chapter) => (
-              <li key={chapter.id} style={{ paddingLeft: `${12 * (chapter.level - 1)}px` }}>
+              <li key={chapter.id} class="note-outline-row" style={{ paddingLeft: `${12 * (chapter.level - 1)}px` }}>
                 <button type="button" class="contact-link-button" onClick={() => scrollToHeading(id, chapter.id, 'center')}>
                   {chapter.title || 'Untitled'}
+                </button>
+                <button
+                  type="button" class="contact-icon-button" aria-label={`Bookmark heading ${chapter.title || 'Untitled'}`} title="Bookmark heading"
+                  onClick={() => void bookmarkHeading(id, chapter.id)}
+                >
+                  <Icon name="bookmark" size={12} />
                 </button>
               </li>
             ))}
@@ -102,6 +111,7 @@ export function NoteTools({
         )}
       </details>
       <VersionHistory id={id} ports={ports} drafts={drafts} />
+      <TemplateTools note={id} />
     </div>
   );
 }
