@@ -73,6 +73,23 @@ describe('back and forward in a side pane', () => {
   });
 });
 
+describe('opening a note in a new window from the tree', () => {
+  test('the row menu of a contact in Files opens it in a note window of this session', async () => {
+    const { context, page } = await freshPage();
+    await newContact(page, 'Iris');
+    await page.goto(`${served.url}#/notes`);
+    const tree = page.getByRole('tree', { name: 'Notes folders' });
+    await tree.waitFor();
+    const popup = page.waitForEvent('popup');
+    await tree.getByRole('treeitem', { name: 'Iris', exact: true }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Open in new window', exact: true }).click();
+    const other = await popup;
+    await other.waitForURL((url) => url.searchParams.has('kesto-session') && /#\/notes\/iris/.test(url.hash));
+    expect(new URL(other.url()).searchParams.get('kesto-session')).toBe(new URL(page.url()).searchParams.get('kesto-session'));
+    await context.close();
+  });
+});
+
 describe('a text changed in another window of the session', () => {
   const readView = (p: Page) => p.getByRole('region', { name: 'Notes. Edit' });
   const notesArea = (p: Page) => p.getByRole('textbox', { name: 'Notes', exact: true });
