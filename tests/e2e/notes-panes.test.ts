@@ -104,6 +104,7 @@ describe('a text changed in another window of the session', () => {
   test('while this window holds a draft, the bar offers "Show both" and "Use theirs", and both work', async () => {
     const { context, page: main } = await freshPage();
     await newContact(main, 'Dora');
+    await main.evaluate(() => (location.hash = '#/notes/dora?view=pane'));
     await readView(main).waitFor();
     await writeNotes(main, 'first text');
 
@@ -113,6 +114,9 @@ describe('a text changed in another window of the session', () => {
     const other = await popup;
     other.on('dialog', (dialog) => void dialog.dismiss());
     await other.waitForURL(/#\/notes\/dora/);
+    // The contact alone, as in the first window.
+    await other.evaluate(() => (location.hash = '#/notes/dora?view=pane'));
+    await readView(other).waitFor();
     await expect.poll(() => readView(other).textContent()).toBe('first text');
 
     // The draft's own autosave never comes while the clock stands still.
