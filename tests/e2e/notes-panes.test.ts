@@ -125,15 +125,21 @@ describe('a text changed in another window of the session', () => {
     await readView(main).click();
     await notesArea(main).fill('my draft');
 
-    await writeNotes(other, 'their text');
+    // Frames and short timers run, the 500 ms autosave does not.
     const bar = main.getByRole('alert').filter({ hasText: 'Updated elsewhere' });
-    await bar.waitFor();
+    const untilBar = async () => {
+      for (let step = 0; step < 6 && !(await bar.isVisible()); step++) await context.clock.runFor(50);
+      await bar.waitFor();
+    };
+    await writeNotes(other, 'their text');
+    await untilBar();
     await bar.getByRole('button', { name: 'Show both' }).click();
     expect(await notesArea(main).inputValue()).toBe('my draft\n\n---\n\n<!-- Updated elsewhere -->\ntheir text');
     await expect.poll(() => bar.count()).toBe(0);
 
+    await notesArea(main).fill('my second draft');
     await writeNotes(other, 'their second text');
-    await bar.waitFor();
+    await untilBar();
     await bar.getByRole('button', { name: 'Use theirs' }).click();
     expect(await notesArea(main).inputValue()).toBe('their second text');
     await expect.poll(() => bar.count()).toBe(0);
