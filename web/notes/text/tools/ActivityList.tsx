@@ -3,6 +3,7 @@
 
 import { useState } from 'preact/hooks';
 import { clock } from '../../../data/clock';
+import { initialsOf } from '../../../core/recordPage/RecordBadge';
 import { appState } from '../../../data/state/app';
 import { activityFor } from '../../../data/state/activity';
 import { activityLine, activityText, activityWhen, actorLabel, isMachineActor } from './activityLabels';
@@ -12,11 +13,7 @@ const KEPT = 10;
 /** The user's initials, from their own person record; "Y" for "you" without one. */
 function userInitials(): string {
   for (const rec of appState.state.value.recs.values()) {
-    if (rec.type === 'person' && (rec as { isYou?: unknown }).isYou === true && rec.title) {
-      const words = rec.title.trim().split(/\s+/);
-      const letters = words.length > 1 ? [words[0]!, words.at(-1)!] : words.slice(0, 1);
-      return letters.map((w) => [...w][0]!.toUpperCase()).join('');
-    }
+    if (rec.type === 'person' && (rec as { isYou?: unknown }).isYou === true && rec.title) return initialsOf(rec.title);
   }
   return 'Y';
 }
