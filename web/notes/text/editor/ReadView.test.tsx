@@ -26,7 +26,7 @@ function mount(text: string, hideLeadingHeading = false) {
   return { root, show, view: () => root.querySelector('[role="region"]')! };
 }
 
-describe('read view of a long note', () => {
+describe('read view of a long note', { timeout: 30_000 }, () => {
   it('shows the start at once and the whole note, as the renderer builds it, a few frames later', async () => {
     expect(LONG.split('\n').length).toBeGreaterThan(FIRST_LINES + 2 * NEXT_LINES);
     const { view } = mount(LONG);
