@@ -107,8 +107,8 @@ describe('contact notes as Markdown', () => {
   });
 
   // Two plain tabs share no window session, so the other tab's write reaches
-  // this one as a refused save; the updated-elsewhere bar itself is covered
-  // by the editor's unit tests.
+  // this one as a refused save; the updated-elsewhere bar across two windows
+  // of one session is in notes-panes.test.ts.
   test('a change from another page never costs the draft: the refusal says why and offers Try again', async () => {
     await newContact(page, 'Dora');
     await writeNotes(page, 'first text');

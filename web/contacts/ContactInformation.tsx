@@ -1,8 +1,10 @@
 // What the details sidebar says about a contact that is open elsewhere (full
-// width or in a secondary pane): where it is filed and when it was made and changed.
+// width or in a secondary pane): where it is filed, when it was made and changed,
+// and its activity.
 
 import { folderPathTitles } from '../data/model/workspace';
 import type { ItemRec, WorkspaceState } from '../data/types';
+import { ActivityList } from '../notes/text/tools/ActivityList';
 
 /** "2026-03-01T09:05:00" as "2026-03-01 09:05". */
 export function stampText(iso: string | null | undefined): string {
@@ -31,6 +33,7 @@ export function ContactInformation({ rec, state }: { rec: ItemRec; state: Worksp
             </div>
           ))}
       </dl>
+      <ActivityList ids={[rec.id, ...(rec.ids ?? [])]} />
     </section>
   );
 }

@@ -14,6 +14,7 @@ import { ContactOverview, NEW_CONTACT_EVENT } from './overview/ContactOverview';
 import type { NewContactRequest } from './overview/newContact';
 import { ContactPanel } from './panel/ContactPanel';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
+import { PaneNoteNav } from '../notes/text/tools/PaneNoteNav';
 
 export interface ContactsPageProps {
   params?: Readonly<Record<string, string>>;
@@ -82,11 +83,11 @@ export default function ContactsPage({ params = {}, query, note, pane }: Contact
     if (note !== undefined) recordOpening(note);
   }, [note]);
   const alone = note !== undefined && (pane !== undefined || query?.get('view') === 'pane');
-  if (alone) return <Alone note={note} main={pane === undefined} />;
+  if (alone) return <Alone note={note} main={pane === undefined} pane={pane} />;
   return <Overview params={params} note={note} />;
 }
 
-function Alone({ note, main }: { note: string; main: boolean }) {
+function Alone({ note, main, pane }: { note: string; main: boolean; pane?: number | undefined }) {
   // Shown full width, the contact needs no sidebar that was opened for it beside the list.
   useEffect(() => {
     if (main) releaseContactDetails();
@@ -111,6 +112,7 @@ function Alone({ note, main }: { note: string; main: boolean }) {
   }, [main]);
   return (
     <div class="contacts-page contacts-page-pane">
+      {pane !== undefined && <PaneNoteNav note={note} pane={pane} />}
       <ContactPanel key={note} id={note} />
     </div>
   );

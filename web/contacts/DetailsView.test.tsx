@@ -4,7 +4,8 @@ import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
 import { router } from '../core/router';
 import { tabs } from '../core/workspace/store';
-import { setState } from '../data/state/app';
+import { appState, setState } from '../data/state/app';
+import { clock } from '../data/clock';
 import { buildState } from '../data/state/workspace';
 import type { Rec } from '../data/types';
 import ContactDetailsView from './DetailsView';
@@ -40,5 +41,18 @@ describe('the contact in the details sidebar', () => {
       row.querySelector('dd')?.textContent,
     ]);
     expect(information).toEqual(editable ? [] : [['Folder', 'Inbox'], ['Created', '2026-01-01 00:00'], ['Updated', '2026-03-02 09:15']]);
+  });
+
+  it('tells the activity about the contact under its information', async () => {
+    clock.fix('2026-03-02T12:00:00');
+    setState(buildState([ana, inbox], [['note:ana', '']], 1));
+    appState.activity.value = [{ verb: 'edited', subject: 'note:ana', text: 'Edited Ana', tx: 't1', at: '2026-03-02T09:15:40', actor: 'tovik@mac' }];
+    router.go('#/notes/ana?view=pane');
+    tabs.value = { ...tabs.peek(), active: 0 };
+    await act(() => render(<ContactDetailsView note="note:ana" />, host));
+    const line = host.querySelector('section[aria-label="Contact information"] .activity-line');
+    expect(line?.textContent).toBe('Activity · 1 · last by you today 09:15');
+    appState.activity.value = [];
+    clock.live();
   });
 });

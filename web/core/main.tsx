@@ -27,7 +27,8 @@ registerEdition(features, ui, {
     { id: 'todos', register: registerTodos },
     { id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) },
   ],
-  sectionView: (key) => todoSections[key] ?? (() => import('./registry/PendingSection')),
+  sectionView: (key) =>
+    key === 'activity' ? () => import('./recordPage/ActivitySection') : (todoSections[key] ?? (() => import('./registry/PendingSection'))),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 

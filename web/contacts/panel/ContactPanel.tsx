@@ -19,7 +19,7 @@ import { DetailsGrid } from './DetailsGrid';
 import { InteractionEditor } from './interactionEditor';
 import { InteractionHistory, type StoredInteraction } from './InteractionHistory';
 import { formatOpenEditor, NoteTools, TextEditor } from '../../notes/text';
-import { NameNotesEditor } from './nameNotesEditor';
+import { ContactNameEditor } from './nameEditor';
 import { offerTitle } from './titleFocus';
 import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
@@ -52,7 +52,7 @@ function historyOf(rec: Rec | undefined): StoredInteraction[] {
 }
 
 interface Editors {
-  nameNotes: NameNotesEditor;
+  name: ContactNameEditor;
   details: DetailsEditor;
   interactions: InteractionEditor;
 }
@@ -64,14 +64,14 @@ export function ContactPanel({
     const rec = ports.state().recs.get(id);
     const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
     return {
-      nameNotes: new NameNotesEditor(id, ports, registry),
+      name: new ContactNameEditor(id, ports, registry),
       details: new DetailsEditor(id, ports, registry, title),
       interactions: new InteractionEditor(id, ports, registry),
     };
   }, [id, ports, registry]);
   useEffect(
     () => () => {
-      editors.nameNotes.close();
+      editors.name.close();
       editors.details.close();
       editors.interactions.close();
     },
@@ -97,7 +97,7 @@ export function ContactPanel({
   // Parsed once per stored record, not on every keystroke in the panel.
   const history = useMemo(() => historyOf(rec), [rec]);
   useEffect(() => {
-    editors.nameNotes.sync(state);
+    editors.name.sync(state);
     editors.details.sync(state);
     if (rec && rec.type === 'item') editors.details.retitle(contactTitle(rec) ?? '');
   }, [state, editors, rec]);
@@ -109,7 +109,7 @@ export function ContactPanel({
       </aside>
     );
   }
-  const { nameNotes, details, interactions } = editors;
+  const { name: nameEditor, details, interactions } = editors;
   const classes = ['product-record', 'contact-panel', inline && 'inline', compact && 'compact'].filter(Boolean).join(' ');
   const prefix = `contact-${id.replace(/[^a-z0-9-]/gi, '-')}`;
   // The photo this render shows is the base of the next photo change.
@@ -131,15 +131,15 @@ export function ContactPanel({
           kind="name"
           label="Name"
           placeholder="Name"
-          value={nameNotes.name.value}
+          value={nameEditor.name.value}
           maxLength={200}
-          onValue={(value) => nameNotes.input('name', value)}
-          onLeave={() => nameNotes.blur()}
+          onValue={(value) => nameEditor.input(value)}
+          onLeave={() => nameEditor.blur()}
           title
           inputRef={(el) => (nameInput.current = el)}
           onKeyDown={(event) => {
             // Escape cancels the name's unsaved edit; with nothing to cancel it closes what it would close.
-            if (event.key !== 'Escape' || !nameNotes.cancelName()) return;
+            if (event.key !== 'Escape' || !nameEditor.cancelName()) return;
             event.preventDefault();
             event.stopPropagation();
           }}
@@ -179,18 +179,18 @@ export function ContactPanel({
         registry={registry}
         revealRequest={revealFiles}
       />
-      {nameNotes.status.value && (
+      {nameEditor.status.value && (
         <p class="contact-status" role="status">
-          {nameNotes.status.value}
+          {nameEditor.status.value}
         </p>
       )}
-      {nameNotes.error.value && (
+      {nameEditor.error.value && (
         <div class="contact-error" role="alert">
-          <span>{nameNotes.error.value}</span>
-          <button type="button" class="contact-link-button" onClick={() => nameNotes.save().catch(() => undefined)}>
+          <span>{nameEditor.error.value}</span>
+          <button type="button" class="contact-link-button" onClick={() => nameEditor.save().catch(() => undefined)}>
             Retry
           </button>
-          <button type="button" class="contact-link-button" onClick={() => nameNotes.discard()}>
+          <button type="button" class="contact-link-button" onClick={() => nameEditor.discard()}>
             Discard name and notes changes
           </button>
         </div>

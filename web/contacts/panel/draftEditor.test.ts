@@ -8,7 +8,7 @@ import { DetailsEditor } from './detailsEditor';
 import type { DraftEditor } from './draftEditor';
 import { CONTACT, openWindow, storeWithContact } from './editors.fixture';
 import { InteractionEditor } from './interactionEditor';
-import { NameNotesEditor } from './nameNotesEditor';
+import { ContactNameEditor } from './nameEditor';
 
 const REFUSAL = 'The vault is busy.';
 
@@ -20,11 +20,11 @@ interface Case {
 }
 
 const cases: Record<string, Case> = {
-  'name and notes': {
-    make: (ports, registry) => new NameNotesEditor(CONTACT, ports, registry),
-    type: (editor) => (editor as NameNotesEditor).input('notes', 'Plays chess'),
-    shown: (editor) => (editor as NameNotesEditor).notes.value,
-    stored: 'Met at the lake',
+  name: {
+    make: (ports, registry) => new ContactNameEditor(CONTACT, ports, registry),
+    type: (editor) => (editor as ContactNameEditor).input('Ana Novak'),
+    shown: (editor) => (editor as ContactNameEditor).name.value,
+    stored: 'Ana',
   },
   details: {
     make: (ports, registry) => new DetailsEditor(CONTACT, ports, registry, 'Ana'),

@@ -6,6 +6,7 @@ import { route as recordRoute, shortName, title as recordTitle } from '../../dat
 import { eventView, noteView, todoView } from '../../data/model/views';
 import { folderPathTitles } from '../../data/model/workspace';
 import { dayWord } from '../../data/ops/texts';
+import { activityFor } from '../../data/state/activity';
 import type { Rec, WorkspaceState } from '../../data/types';
 import type { Feature, FeatureRegistry, Nav, TypeEntry } from './features';
 import type { Loader, UiRegistry, ViewModule } from './ui';
@@ -120,6 +121,9 @@ interface ReminderState {
   reminders?: { handled?: unknown }[];
 }
 
+/** The Activity section shows only for a record with activity about it or its alias ids. */
+const hasActivity = (record: { id: string; ids?: string[] }) => activityFor([record.id, ...(record.ids ?? [])], 1).length > 0;
+
 const openReminder = (record: ReminderState) => (record.reminders ?? []).some((r) => !r.handled);
 
 /**
@@ -141,7 +145,7 @@ export function registerEdition(
 
   ui.setUnit('b1');
   for (const type of ['note', 'project', 'place', 'person', 'org']) {
-    ui.section(type, { key: 'activity', order: 90, label: 'Activity', load: options.sectionView('activity') });
+    ui.section(type, { key: 'activity', order: 90, label: 'Activity', load: options.sectionView('activity'), when: hasActivity });
     ui.section(type, { key: 'backlinks', order: 100, label: 'Backlinks', load: options.sectionView('backlinks') });
   }
   for (const type of ['project', 'place']) {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { appState } from '../../data/state/app';
 import { FeatureRegistry } from './features';
 import { UiRegistry, type ActionFn } from './ui';
 import { kernelFeature, registerEdition } from './edition';
@@ -146,17 +147,24 @@ describe('UI registry', () => {
   });
 
   it.each([
-    ['project', [], ['Contacts', 'Todos', 'Activity', 'Backlinks']],
-    ['project', [{ handled: '2026-01-01' }, {}], ['Contacts', 'Reminders', 'Todos', 'Activity', 'Backlinks']],
-    ['person', [], ['Activity', 'Backlinks']],
-    ['note', [], ['Body', 'Activity', 'Backlinks']],
-  ])('a %s with reminders %j shows its sections in order', (type, reminders, labels) => {
+    ['project', [], true, ['Contacts', 'Todos', 'Activity', 'Backlinks']],
+    ['project', [{ handled: '2026-01-01' }, {}], true, ['Contacts', 'Reminders', 'Todos', 'Activity', 'Backlinks']],
+    ['person', [], true, ['Activity', 'Backlinks']],
+    ['person without activity', [], false, ['Backlinks']],
+    ['note', [], true, ['Body', 'Activity', 'Backlinks']],
+  ])('a %s with reminders %j shows its sections in order', (name, reminders, active, labels) => {
+    const type = name.split(' ')[0]!;
     const { ui } = edition((u) => {
       u.page('notes', view);
       u.section('note', { key: 'body', order: 10, label: 'Body', load: view });
       for (const t of ['project', 'place']) u.section(t, { key: 'notes', order: 4, label: 'Contacts', load: view });
     });
-    expect(ui.sectionsFor({ type, reminders }, {}).map((s) => s.label)).toEqual(labels);
+    // Activity about an alias id counts as the record's own.
+    appState.activity.value = active
+      ? [{ verb: 'edited', subject: `${type}:old`, text: 'Edited', tx: 't1', at: '2026-01-01T10:00:00', actor: 'tovik@mac' }]
+      : [];
+    expect(ui.sectionsFor({ id: `${type}:a`, ids: [`${type}:old`], type, reminders }, {}).map((s) => s.label)).toEqual(labels);
+    appState.activity.value = [];
   });
 
   it('the reminder action appears after its loader ran, which runs once', async () => {

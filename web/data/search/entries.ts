@@ -116,23 +116,57 @@ function entryOf(rec: Rec, state: WorkspaceState): SearchEntry | null {
   };
 }
 
+interface Prepared {
+  rec: Rec;
+  /** The linked records the entry's related words came from. */
+  links: readonly (Rec | undefined)[];
+  entry: SearchEntry | null;
+}
+
+// The entries of the state built last, by id. A new state reuses every entry
+// whose record and linked records are the very same objects, so a change
+// prepares only the records it touched (and those linking to a renamed one).
+let lastPrepared = new Map<string, Prepared>();
+
+function sameLinks(a: readonly (Rec | undefined)[], b: readonly (Rec | undefined)[]): boolean {
+  return a.length === b.length && a.every((rec, n) => rec === b[n]);
+}
+
 /** The search entries of a state; built on first use and kept with the state. */
 export function searchEntries(state: WorkspaceState): readonly SearchEntry[] {
   return memo(state, 'search.entries', () => {
     const entries: SearchEntry[] = [];
+    const prepared = new Map<string, Prepared>();
     for (const rec of state.recs.values()) {
-      const entry = entryOf(rec, state);
+      if (!SEARCHABLE.has(rec.type)) continue;
+      const links = linkedIds(rec).map((id) => state.recs.get(id));
+      const known = lastPrepared.get(rec.id);
+      const reuse = known !== undefined && known.rec === rec && sameLinks(known.links, links);
+      const entry = reuse ? known.entry : entryOf(rec, state);
+      prepared.set(rec.id, reuse ? known : { rec, links, entry });
       if (entry) entries.push(entry);
     }
+    lastPrepared = prepared;
     return entries;
   });
 }
+
+// Normalised bodies of the state built last, reused while a body's text is unchanged.
+let lastBodies = new Map<string, { body: string; norm: string }>();
 
 /** Normalised bodies by record id; built only when a query first needs them. */
 export function searchBodies(state: WorkspaceState): ReadonlyMap<string, string> {
   return memo(state, 'search.bodies', () => {
     const bodies = new Map<string, string>();
-    for (const [id, body] of state.bodies) if (body) bodies.set(id, normalise(body));
+    const kept = new Map<string, { body: string; norm: string }>();
+    for (const [id, body] of state.bodies) {
+      if (!body) continue;
+      const known = lastBodies.get(id);
+      const norm = known && known.body === body ? known.norm : normalise(body);
+      kept.set(id, known && known.body === body ? known : { body, norm });
+      bodies.set(id, norm);
+    }
+    lastBodies = kept;
     return bodies;
   });
 }

@@ -4,7 +4,9 @@
 import type { MenuItem } from '../../core/overlays/menu';
 import { toast } from '../../core/overlays/toasts';
 import { router } from '../../core/router';
+import { openNoteWindow } from '../../core/workspace/desktop';
 import { addContactPane, openNote } from '../../core/workspace/store';
+import { toWindow } from '../../core/workspace/tabMenus';
 import { route } from '../../data/model/naming';
 import { deleteCheck, renameCheck } from '../../data/ops/folderRules';
 import type { WorkspaceState } from '../../data/types';
@@ -55,6 +57,7 @@ export function rowMenu(state: WorkspaceState, row: TreeRow, sort: TreeSort, hoo
     );
   } else {
     items.push({ id: 'new-pane', label: 'Open in new pane', run: () => void addContactPane(row.id) });
+    if (openNoteWindow) items.push({ id: 'new-window', label: 'Open in new window', run: () => void toWindow(row.id, false) });
   }
   const renameRefusal = folder ? renameCheck(state, row.id) : row.daily ? 'Daily notes are named by their date.' : undefined;
   items.push({

@@ -2,16 +2,18 @@
 // The draft lives in the page's draft buffers, so it outlives this component.
 
 import type { JSX } from 'preact';
+import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { normaliseKey, shortcutCombo } from '../../../core/keys/combo';
 import { appState } from '../../../data/state/app';
 import { applyFormat, FORMAT_ENTRIES } from '../tools/format';
-import { parseBlocks } from '../markdown/blocks';
-import { renderBlocks } from '../markdown/render';
+import { renderBlocks, type RenderOptions } from '../markdown/render';
+import type { Block } from '../markdown/types';
 import { toggleTask } from '../markdown/tasks';
 import { noteDrafts, type DraftRegistry } from './drafts';
+import { useBlockSlices } from './readSlices';
 import { NoteTextEditor } from './noteTextEditor';
-import { noteWindowPorts, storedText, type NotePorts } from './ports';
+import { noteWindowPorts, storedBody, storedText, type NotePorts } from './ports';
 
 export interface TextEditorProps {
   id: string;
@@ -38,6 +40,10 @@ export function formatOpenEditor(note: string, format: string): boolean {
   return apply !== undefined;
 }
 const ACTIVE = 'a, button, input, select, textarea, summary, label';
+/** One slice of a read view; earlier slices are not built again as later ones arrive. */
+const ReadSlice = memo(function ReadSlice({ blocks, options }: { blocks: readonly Block[]; options: RenderOptions }) {
+  return <>{renderBlocks(blocks, options)}</>;
+});
 
 /** Read view of a text, with live task boxes that toggle through `onToggle`. */
 export function ReadView({
@@ -55,7 +61,11 @@ export function ReadView({
   onEdit: () => void;
   onToggle?: (line: number) => void;
 }) {
-  const elements = useMemo(() => renderBlocks(parseBlocks(text), { hideLeadingHeading, onToggleTask: onToggle }), [text, hideLeadingHeading, onToggle]);
+  const slices = useBlockSlices(text);
+  const options = useMemo<RenderOptions>(() => ({ onToggleTask: onToggle }), [onToggle]);
+  const leading = useMemo<RenderOptions>(() => ({ hideLeadingHeading, onToggleTask: onToggle }), [hideLeadingHeading, onToggle]);
+  // The leading heading is the first block of the first slice that has any.
+  const first = slices.findIndex((blocks) => blocks.length > 0);
   const empty = text.trim() === '';
   return (
     <div
@@ -73,7 +83,11 @@ export function ReadView({
         onEdit();
       }}
     >
-      {empty ? <p class="note-placeholder">{placeholder}</p> : elements}
+      {empty ? (
+        <p class="note-placeholder">{placeholder}</p>
+      ) : (
+        slices.map((blocks, n) => <ReadSlice key={n} blocks={blocks} options={n === first ? leading : options} />)
+      )}
     </div>
   );
 }
@@ -153,7 +167,7 @@ export function TextEditor({
     return (
       <div class="note-text" data-editor={id} data-state="read">
         <ReadView
-          text={storedText(state, id).text}
+          text={storedBody(state, id)}
           label={label}
           placeholder={placeholder}
           hideLeadingHeading={hideLeadingHeading}

@@ -16,9 +16,14 @@ export const noteWindowPorts: NotePorts = {
   channel: () => appState.status.peek().channel,
 };
 
+/** The stored text of a note; showing it needs no hash, which costs a pass over the text. */
+export function storedBody(state: WorkspaceState, note: string): string {
+  return state.bodies.get(note) ?? '';
+}
+
 /** The stored text of a note and its hash. */
 export function storedText(state: WorkspaceState, note: string): { text: string; hash: string } {
-  const text = state.bodies.get(note) ?? '';
+  const text = storedBody(state, note);
   return { text, hash: state.etags.get(note) ?? blobHash(text) };
 }
 

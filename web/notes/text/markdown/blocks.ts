@@ -33,7 +33,24 @@ interface Context {
   listDepth: number;
 }
 
-const isBlank = (line: string) => line.trim() === '';
+const NON_BLANK = /\S/;
+const isBlank = (line: string) => !NON_BLANK.test(line);
+
+/** Number of leading spaces (tabs do not count, as in the block patterns). */
+function leadingSpaces(line: string): number {
+  let n = 0;
+  while (line.charCodeAt(n) === 32) n++;
+  return n;
+}
+
+// A cheap look at a line's first character decides which patterns could
+// match at all, so most lines meet one pattern instead of five.
+const isDigit = (c: string) => c >= '0' && c <= '9';
+const mayFence = (c: string, lead: number) => lead <= 3 && (c === '`' || c === '~');
+const mayHeading = (c: string, lead: number) => lead <= 3 && c === '#';
+const mayBreak = (c: string, lead: number) => lead <= 3 && (c === '-' || c === '*' || c === '_');
+const mayQuote = (c: string, lead: number) => lead <= 3 && c === '>';
+const mayList = (c: string) => c === '-' || c === '*' || c === '+' || isDigit(c);
 
 /** The heading anchor slug: accents removed, runs of other characters as "-", at most 60. */
 export function headingSlug(text: string): string {
@@ -55,12 +72,24 @@ function listMarker(line: string) {
   const match = LIST.exec(line);
   if (!match) return null;
   const marker = match[2]!;
-  const ordered = /\d/.test(marker[0]!);
+  const ordered = isDigit(marker[0]!);
   return { indent: match[1]!.length, ordered, start: ordered ? Number.parseInt(marker, 10) : 1, text: match[3]! };
 }
 
 function startsBlock(line: string): boolean {
-  return FENCE.test(line) || HEADING.test(line) || QUOTE.test(line) || listMarker(line) !== null;
+  const lead = leadingSpaces(line);
+  const c = line[lead] ?? '';
+  return (
+    (mayFence(c, lead) && FENCE.test(line)) ||
+    (mayHeading(c, lead) && HEADING.test(line)) ||
+    mayQuote(c, lead) ||
+    (mayList(c) && listMarker(line) !== null)
+  );
+}
+
+function isQuoteLine(line: string): boolean {
+  const lead = leadingSpaces(line);
+  return mayQuote(line[lead] ?? '', lead);
 }
 
 function splitCells(line: string): string[] {
@@ -86,16 +115,25 @@ function paragraphInline(lines: string[], options: ParseOptions) {
 }
 
 function parseLines(lines: Lines, ctx: Context): Block[] {
-  const { text, at } = lines;
   const blocks: Block[] = [];
-  let i = 0;
-  while (i < text.length) {
+  parseLinesInto(blocks, lines, ctx, 0, Number.POSITIVE_INFINITY);
+  return blocks;
+}
+
+// Parses whole blocks from line `from` until line `until` is reached or passed;
+// returns the line after the last block read.
+function parseLinesInto(blocks: Block[], lines: Lines, ctx: Context, from: number, until: number): number {
+  const { text, at } = lines;
+  let i = from;
+  while (i < text.length && i < until) {
     const line = text[i]!;
     if (isBlank(line)) {
       i++;
       continue;
     }
-    const fence = FENCE.exec(line);
+    const lead = leadingSpaces(line);
+    const first = line[lead]!;
+    const fence = mayFence(first, lead) ? FENCE.exec(line) : null;
     if (fence) {
       const run = fence[1]!;
       const body: string[] = [];
@@ -110,7 +148,7 @@ function parseLines(lines: Lines, ctx: Context): Block[] {
       blocks.push({ t: 'code', lang: fence[2]!, text: body.join('\n') });
       continue;
     }
-    const heading = HEADING.exec(line);
+    const heading = mayHeading(first, lead) ? HEADING.exec(line) : null;
     if (heading) {
       let content = (heading[2] ?? '').replace(/\s+$/, '');
       content = /^#+$/.test(content) ? '' : content.replace(/ +#+$/, '');
@@ -121,14 +159,14 @@ function parseLines(lines: Lines, ctx: Context): Block[] {
       i++;
       continue;
     }
-    if (BREAK.test(line)) {
+    if (mayBreak(first, lead) && BREAK.test(line)) {
       blocks.push({ t: 'hr' });
       i++;
       continue;
     }
-    if (QUOTE.test(line)) {
+    if (mayQuote(first, lead)) {
       const inner: string[] = [];
-      while (i < text.length && QUOTE.test(text[i]!)) inner.push(text[i++]!.replace(QUOTE, ''));
+      while (i < text.length && isQuoteLine(text[i]!)) inner.push(text[i++]!.replace(QUOTE, ''));
       blocks.push(quoteBlock(inner, ctx));
       continue;
     }
@@ -147,7 +185,7 @@ function parseLines(lines: Lines, ctx: Context): Block[] {
         continue;
       }
     }
-    const marker = listMarker(line);
+    const marker = mayList(first) ? listMarker(line) : null;
     if (marker) {
       i = listBlock(lines, i, marker.indent, marker.ordered, marker.start, ctx, blocks);
       continue;
@@ -157,7 +195,7 @@ function parseLines(lines: Lines, ctx: Context): Block[] {
     while (i < text.length && !isBlank(text[i]!) && !startsBlock(text[i]!)) para.push(text[i++]!);
     blocks.push({ t: 'paragraph', c: paragraphInline(para, ctx.options) });
   }
-  return blocks;
+  return i;
 }
 
 function quoteBlock(inner: string[], ctx: Context): Block {
@@ -223,15 +261,61 @@ function listBlock(lines: Lines, start: number, indent: number, ordered: boolean
   return i;
 }
 
+const fallback = (source: string): Block => ({ t: 'paragraph', c: [{ t: 'text', v: source.slice(0, 10_000) }] });
+
+/**
+ * Reads a note text's blocks a slice at a time, so a long note can show its
+ * start before the rest is parsed. Slices joined equal `parseBlocks`.
+ */
+export class BlockReader {
+  private readonly lines: Lines;
+  private readonly ctx: Context;
+  private readonly cut: boolean;
+  private next = 0;
+  private finished = false;
+
+  constructor(
+    private readonly source: string,
+    options: ParseOptions = {},
+  ) {
+    this.cut = source.length > MAX_TEXT;
+    const text = (this.cut ? source.slice(0, MAX_TEXT) : source).replace(/\r\n?/g, '\n').split('\n');
+    this.lines = { text, at: text.map((_, n) => n) };
+    this.ctx = { options, ids: new Map(), quoteDepth: 0, listDepth: 0 };
+  }
+
+  get done(): boolean {
+    return this.finished;
+  }
+
+  /** The source lines read so far. */
+  get linesRead(): number {
+    return this.next;
+  }
+
+  /** The next whole blocks, reading at least `lineCount` more source lines unless the text ends; never throws. */
+  read(lineCount: number): Block[] {
+    if (this.finished) return [];
+    const blocks: Block[] = [];
+    try {
+      this.next = parseLinesInto(blocks, this.lines, this.ctx, this.next, this.next + lineCount);
+      if (this.next >= this.lines.text.length) {
+        this.finished = true;
+        if (this.cut) blocks.push({ t: 'paragraph', c: [{ t: 'text', v: CUT_NOTICE }] });
+      }
+      return blocks;
+    } catch {
+      this.finished = true;
+      return [fallback(this.source)];
+    }
+  }
+}
+
 /** The blocks of a note text; never throws. Over 1 MB the text is cut with a closing notice. */
 export function parseBlocks(source: string, options: ParseOptions = {}): Block[] {
   try {
-    const cut = source.length > MAX_TEXT;
-    const text = (cut ? source.slice(0, MAX_TEXT) : source).replace(/\r\n?/g, '\n').split('\n');
-    const blocks = parseLines({ text, at: text.map((_, n) => n) }, { options, ids: new Map(), quoteDepth: 0, listDepth: 0 });
-    if (cut) blocks.push({ t: 'paragraph', c: [{ t: 'text', v: CUT_NOTICE }] });
-    return blocks;
+    return new BlockReader(source, options).read(Number.POSITIVE_INFINITY);
   } catch {
-    return [{ t: 'paragraph', c: [{ t: 'text', v: source.slice(0, 10_000) }] }];
+    return [fallback(source)];
   }
 }

@@ -14,6 +14,15 @@ const CANDIDATE_TEST = new RegExp(CANDIDATE.source, 'i');
 // Shared by nested scanners: each sets lastIndex right before it searches.
 const CANDIDATE_SCAN = new RegExp(CANDIDATE.source, 'gi');
 const TRAILING_PUNCTUATION = /[.,;:!?'"]+$/;
+// Sticky patterns read in place (lastIndex set right before), so no slice is cut per candidate.
+const HANDLE_AT = /[\p{L}\p{N}][\p{L}\p{N}-]{0,63}/uy;
+const TAG_AT = /\p{L}[\p{L}\p{N}-]{0,63}/uy;
+const INVOICE_AT = /(\d{1,3})\/(20\d\d|\d\d)(?![\p{L}\p{N}_/])/uy;
+
+function matchAt(pattern: RegExp, s: string, at: number): RegExpExecArray | null {
+  pattern.lastIndex = at;
+  return pattern.exec(s);
+}
 
 const isWord = (c: string | undefined) => c !== undefined && WORD.test(c);
 const isSpace = (c: string | undefined) => c === undefined || /\s/.test(c);
@@ -190,7 +199,7 @@ class InlineScanner {
     const { s, i } = this;
     const before = s[i - 1];
     if (isWord(before) || before === '.' || before === '@') return false;
-    const match = /^[\p{L}\p{N}][\p{L}\p{N}-]{0,63}/u.exec(s.slice(i + 1, i + 66));
+    const match = matchAt(HANDLE_AT, s, i + 1);
     if (!match) return false;
     const handle = handleKey(match[0]);
     if (!handle) return false;
@@ -202,7 +211,7 @@ class InlineScanner {
     const { s, i } = this;
     const before = s[i - 1];
     if (isWord(before) || before === '&' || before === '/') return false;
-    const match = /^\p{L}[\p{L}\p{N}-]{0,63}/u.exec(s.slice(i + 1, i + 66));
+    const match = matchAt(TAG_AT, s, i + 1);
     if (!match) return false;
     const tag = handleKey(match[0]);
     return this.emit({ t: 'tag', tag, key: 'tag:' + tag }, i + 1 + match[0].length);
@@ -213,7 +222,7 @@ class InlineScanner {
     const { s, i } = this;
     const before = s[i - 1];
     if (isWord(before) || before === '/' || before === '.') return false;
-    const match = /^(\d{1,3})\/(20\d\d|\d\d)(?![\p{L}\p{N}_/])/u.exec(s.slice(i, i + 9));
+    const match = matchAt(INVOICE_AT, s, i);
     if (!match) return false;
     const year = match[2]!.length === 2 ? `20${match[2]}` : match[2]!;
     return this.emit({ t: 'invoice', v: match[0], key: `invoice:${Number(match[1])}/${year}` }, i + match[0].length);

@@ -1,11 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { blobHash } from '../../data/model/hash';
 import { buildState } from '../../data/state/workspace';
 import type { Rec, WorkspaceState } from '../../data/types';
 import { UnsavedWork } from '../../core/drafts/unsavedWork';
 import type { EditorPorts, Outcome } from '../ports';
 import { SAVED } from './draftEditor';
-import { NAME_NOTES_TITLE, NameNotesEditor } from './nameNotesEditor';
+import { ContactNameEditor, NAME_DRAFT_TITLE } from './nameEditor';
 
 const ana = {
   id: 'note:ana', type: 'item', slug: 'ana', title: 'Ana', aliases: [], archived: null,
@@ -13,7 +12,7 @@ const ana = {
   body: { folder: 'folder:notes-inbox' },
 } as unknown as Rec;
 
-/** A workspace that applies title and text saves, or refuses them with a given message. */
+/** A workspace that applies title saves, or refuses them with a given message. */
 function fakePorts(refuse: Record<string, string> = {}) {
   let state: WorkspaceState = buildState([ana], [['note:ana', 'Met at the lake']], 1);
   const calls: [string, Record<string, unknown>][] = [];
@@ -24,7 +23,6 @@ function fakePorts(refuse: Record<string, string> = {}) {
       if (op in refuse) return { ok: false, message: refuse[op]! };
       const rec = state.recs.get('note:ana')!;
       if (op === 'product.record.title') state = buildState([{ ...rec, title: String(args.title) } as Rec], [...state.bodies], 2);
-      if (op === 'body.set') state = buildState([rec], [['note:ana', String(args.body)]], 2);
       return { ok: true };
     },
     state: () => state,
@@ -34,12 +32,12 @@ function fakePorts(refuse: Record<string, string> = {}) {
 
 afterEach(() => vi.useRealTimers());
 
-describe('name and notes autosave', () => {
+describe('contact name autosave', () => {
   it('saves a name typed and left within the pause once, trimmed, and shows the trimmed name', async () => {
     vi.useFakeTimers();
     const { ports, calls } = fakePorts();
-    const editor = new NameNotesEditor('note:ana', ports);
-    editor.input('name', '  Ana Novak ');
+    const editor = new ContactNameEditor('note:ana', ports);
+    editor.input('  Ana Novak ');
     editor.blur();
     await vi.advanceTimersByTimeAsync(1000);
     await editor.settled();
@@ -48,76 +46,66 @@ describe('name and notes autosave', () => {
     expect(editor.status.value).toBe(SAVED);
   });
 
-  it('sends the notes with the hash of the text they started from', async () => {
-    const { ports, calls } = fakePorts();
-    const editor = new NameNotesEditor('note:ana', ports);
-    editor.input('notes', 'Met at the lake. Likes chess.');
-    await editor.save();
-    expect(calls).toEqual([['body.set', { id: 'note:ana', base: blobHash('Met at the lake'), body: 'Met at the lake. Likes chess.' }]]);
-  });
-
   it.each([
-    ['a blank name', {}, { name: '   ' }, 'Give this contact a name', []],
+    ['a blank name', {}, '   ', 'Give this contact a name', []],
     ['a title changed in another window', { 'product.record.title': 'This title changed in another window. Your draft is still here.' },
-      { name: 'Anka' }, 'This title changed in another window. Your draft is still here.', ['product.record.title']],
-    ['a refused save without a message', { 'body.set': '' }, { notes: 'x' }, 'Could not save this contact', ['body.set']],
+      'Anka', 'This title changed in another window. Your draft is still here.', ['product.record.title']],
+    ['a refused save without a message', { 'product.record.title': '' }, 'Anka', 'Could not save this contact', ['product.record.title']],
   ])('keeps the draft on %s', async (_name, refuse, typed, message, ops) => {
     const { ports, calls, state } = fakePorts(refuse as Record<string, string>);
     const registry = new UnsavedWork(() => () => undefined);
-    const editor = new NameNotesEditor('note:ana', ports, registry);
-    for (const [part, value] of Object.entries(typed)) editor.input(part as 'name' | 'notes', value);
+    const editor = new ContactNameEditor('note:ana', ports, registry);
+    editor.input(typed);
     await expect(editor.save()).rejects.toThrow();
     expect(calls.map(([op]) => op)).toEqual(ops);
     expect(editor.error.value).toContain(message);
     expect(editor.error.value).toMatch(/Your draft is still here\.$/);
     expect(state().recs.get('note:ana')!.title).toBe('Ana');
     editor.close();
-    expect(registry.recoverable.value.map((entry) => entry.title)).toEqual([NAME_NOTES_TITLE]);
+    expect(registry.recoverable.value.map((entry) => entry.title)).toEqual([NAME_DRAFT_TITLE]);
   });
 
   it('drops a refusal once the name is typed back to the stored one', async () => {
     const { ports, calls } = fakePorts();
-    const editor = new NameNotesEditor('note:ana', ports);
-    editor.input('name', ' ');
+    const editor = new ContactNameEditor('note:ana', ports);
+    editor.input(' ');
     await expect(editor.save()).rejects.toThrow('Give this contact a name');
-    editor.input('name', 'Ana');
+    editor.input('Ana');
     await editor.save();
     expect([editor.error.value, editor.status.value, calls]).toEqual(['', SAVED, []]);
   });
 
   it('takes changes from elsewhere while clean, and Discard drops a draft for them', async () => {
     const { ports } = fakePorts();
-    const editor = new NameNotesEditor('note:ana', ports);
-    const other = new NameNotesEditor('note:ana', ports);
-    other.input('name', 'Ana K.');
+    const editor = new ContactNameEditor('note:ana', ports);
+    const other = new ContactNameEditor('note:ana', ports);
+    other.input('Ana K.');
     await other.save();
     editor.sync(ports.state());
     expect(editor.name.value).toBe('Ana K.');
-    editor.input('notes', 'draft');
+    editor.input('Ana Kos');
     editor.discard();
-    expect(editor.notes.value).toBe('Met at the lake');
+    expect(editor.name.value).toBe('Ana K.');
     expect(editor.dirty()).toBe(false);
   });
 });
 
 describe('Escape in the name cancels its edit', () => {
-  it.each<[string, { name?: string; notes?: string }, boolean, string[], string]>([
-    ['an edited name goes back, and nothing saves', { name: 'Anna' }, true, [], ''],
-    ['the notes typed beside it still save', { name: 'Anna', notes: 'Likes chess' }, true, ['body.set'], SAVED],
-    ['an unedited name leaves Escape to others', { notes: 'Likes chess' }, false, ['body.set'], SAVED],
-  ])('%s', async (_name, typed, cancelled, saved, status) => {
+  it.each<[string, string | undefined, boolean]>([
+    ['an edited name goes back, and nothing saves', 'Anna', true],
+    ['an unedited name leaves Escape to others', undefined, false],
+  ])('%s', async (_name, typed, cancelled) => {
     vi.useFakeTimers();
     const { ports, calls } = fakePorts();
     const registry = new UnsavedWork(() => () => undefined);
-    const editor = new NameNotesEditor('note:ana', ports, registry);
-    if (typed.name !== undefined) editor.input('name', typed.name);
-    if (typed.notes !== undefined) editor.input('notes', typed.notes);
+    const editor = new ContactNameEditor('note:ana', ports, registry);
+    if (typed !== undefined) editor.input(typed);
     expect(editor.cancelName()).toBe(cancelled);
     expect(editor.name.value).toBe('Ana');
     await vi.advanceTimersByTimeAsync(1000);
     await editor.settled();
-    expect(calls.map(([op]) => op)).toEqual(saved);
-    expect(editor.status.value).toBe(status);
+    expect(calls).toEqual([]);
+    expect([editor.status.value, editor.error.value]).toEqual(['', '']);
     expect(registry.entries.value.map((entry) => entry.dirty())).toEqual([false]);
   });
 });

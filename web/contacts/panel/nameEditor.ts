@@ -1,28 +1,25 @@
-// The contact's name and notes text as one draft that saves itself, each part
-// against the value it was read from.
+// The contact's name as a draft that saves itself against the name it was read
+// from. The notes text beside it has an editor of its own.
 
 import { batch, signal } from '@preact/signals';
-import { blobHash } from '../../data/model/hash';
 import type { WorkspaceState } from '../../data/types';
 import type { UnsavedWork } from '../../core/drafts/unsavedWork';
 import { contactTitle } from '../listing';
 import type { EditorPorts } from '../ports';
 import { AutosavedDraft, SAVED, SAVING, UNSAVED } from './draftEditor';
 
-export const NAME_NOTES_TITLE = 'Contact name and notes';
+/** How the unsaved-work list names a name draft left behind. */
+export const NAME_DRAFT_TITLE = 'Contact name and notes';
 const SAVE_FAILED = 'Could not save this contact';
 
-function read(state: WorkspaceState, id: string): { name: string; notes: string } {
+function storedName(state: WorkspaceState, id: string): string {
   const rec = state.recs.get(id);
-  const name = rec && rec.type === 'item' ? contactTitle(rec) : null;
-  return { name: name ?? '', notes: state.bodies.get(id) ?? '' };
+  return (rec && rec.type === 'item' ? contactTitle(rec) : null) ?? '';
 }
 
-export class NameNotesEditor extends AutosavedDraft {
+export class ContactNameEditor extends AutosavedDraft {
   readonly name = signal('');
-  readonly notes = signal('');
   private savedName = '';
-  private savedNotes = '';
 
   constructor(
     readonly id: string,
@@ -31,29 +28,25 @@ export class NameNotesEditor extends AutosavedDraft {
   ) {
     super(ports);
     this.load(ports.state());
-    this.register(registry, NAME_NOTES_TITLE);
+    this.register(registry, NAME_DRAFT_TITLE);
   }
 
   dirty(): boolean {
-    return this.name.peek() !== this.savedName || this.notes.peek() !== this.savedNotes;
+    return this.name.peek() !== this.savedName;
   }
 
   protected load(state: WorkspaceState): void {
-    const { name, notes } = read(state, this.id);
-    this.savedName = name;
-    this.savedNotes = notes;
-    this.name.value = name;
-    this.notes.value = notes;
+    this.savedName = storedName(state, this.id);
+    this.name.value = this.savedName;
   }
 
   protected storedChanged(state: WorkspaceState): boolean {
-    const { name, notes } = read(state, this.id);
-    return name !== this.savedName || notes !== this.savedNotes;
+    return storedName(state, this.id) !== this.savedName;
   }
 
-  input(part: 'name' | 'notes', value: string): void {
+  input(value: string): void {
     batch(() => {
-      this[part].value = value;
+      this.name.value = value;
       this.status.value = UNSAVED;
     });
     this.edited();
@@ -62,14 +55,11 @@ export class NameNotesEditor extends AutosavedDraft {
   /** Escape in the name field: the name goes back to the saved one. False when it was not edited. */
   cancelName(): boolean {
     if (this.name.peek() === this.savedName) return false;
-    const clean = this.notes.peek() === this.savedNotes;
-    if (clean) this.autosave.cancel();
+    this.autosave.cancel();
     batch(() => {
       this.name.value = this.savedName;
-      if (clean) {
-        this.error.value = '';
-        this.status.value = '';
-      }
+      this.error.value = '';
+      this.status.value = '';
     });
     this.changed();
     return true;
@@ -83,7 +73,6 @@ export class NameNotesEditor extends AutosavedDraft {
     }
     this.error.value = '';
     const name = this.name.peek();
-    const notes = this.notes.peek();
     const trimmed = name.trim();
     if (trimmed === '') return this.fail('Give this contact a name');
     this.status.value = SAVING;
@@ -95,11 +84,6 @@ export class NameNotesEditor extends AutosavedDraft {
       }
       // A name that differed only by surrounding blanks shows as saved.
       if (this.name.peek() === name && name !== trimmed) this.name.value = trimmed;
-      if (notes !== this.savedNotes) {
-        const outcome = await this.send('body.set', { id: this.id, base: blobHash(this.savedNotes), body: notes }, SAVE_FAILED);
-        if (!outcome.ok) return this.fail(outcome.message);
-        this.savedNotes = notes;
-      }
     });
     this.status.value = this.dirty() ? UNSAVED : SAVED;
     this.changed();
