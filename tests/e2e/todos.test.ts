@@ -178,4 +178,19 @@ describe('reminders', () => {
     await row('Call Alex').waitFor();
     expect(await row('Call Alex').getByRole('checkbox').getAttribute('aria-checked')).toBe('true');
   });
+
+  test('with "Hide reminder text in notifications" turned off the notification shows the todo’s text', async () => {
+    await page.locator('[data-rail-tool="settings"]').click();
+    const hide = page.getByRole('switch', { name: 'Hide reminder text in notifications' });
+    expect(await hide.getAttribute('aria-checked')).toBe('true');
+    await hide.click();
+    await expect.poll(() => hide.getAttribute('aria-checked')).toBe('false');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => hide.count()).toBe(0);
+    await add('Call Alex about the fence fri 17:00 remind 1h');
+    await row('Call Alex about the fence').waitFor();
+    // Friday 16:00 in Ljubljana.
+    await page.clock.fastForward(new Date('2026-03-13T15:00:00Z').getTime() - (await page.evaluate(() => Date.now())));
+    await expect.poll(notes).toEqual([{ title: 'Call Alex about the fence', tag: expect.stringMatching(/^todo:.+#r1$/) }]);
+  });
 });
