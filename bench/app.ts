@@ -75,7 +75,7 @@ async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   return perKey;
 }
 
-/** From "Open active tab in new window" until the note window lists the contacts (Chromium's popup path). */
+/** From "Open active tab in new window" until the note window shows the contact's notes, ready to edit (Chromium's popup path). */
 async function noteWindows(page: Page, url: string): Promise<number[]> {
   const times: number[] = [];
   for (let i = 0; i < 3; i++) {
@@ -86,7 +86,7 @@ async function noteWindows(page: Page, url: string): Promise<number[]> {
     const start = Date.now();
     await page.getByRole('menuitem', { name: 'Open active tab in new window' }).click();
     const note = await popup;
-    await note.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
+    await note.getByRole('region', { name: 'Notes. Edit' }).first().waitFor({ timeout: 120_000 });
     times.push(Date.now() - start);
     await note.close();
   }

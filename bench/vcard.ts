@@ -1,41 +1,21 @@
 // vCard reading speed: our reader beside ical.js on the same 1 MiB file in one
-// run, and preparing the review of a 200-card file against a large vault.
+// run, in Node and in real Chromium, and preparing the review of a 200-card
+// file against a large vault.
 
+import { resolve } from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { chromium } from 'playwright-core';
 import { prepareImport, readVCards } from '../web/contacts/exchange/vcard';
 import { buildState, loadDocument } from '../web/data/index';
 import { generateDocument } from './workspace';
+import { fileOf, MiB } from './vcard.file';
+import { bundleForPage } from './support';
 
-const MiB = 1_048_576;
 const RUNS = 15;
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)]!;
-}
-
-function card(i: number): string {
-  return [
-    'BEGIN:VCARD', 'VERSION:3.0', `FN:Contact ${i} Žagar`, `N:Žagar;Contact ${i};;;`,
-    `EMAIL;TYPE=INTERNET,HOME:contact${i}@example.com`, `TEL;TYPE=CELL:+386 31 ${String(i).padStart(6, '0')}`,
-    `ORG:Company ${i % 97}`, 'TITLE:Engineer', `BDAY:19${String(50 + (i % 50))}-0${1 + (i % 9)}-1${i % 9}`,
-    `ADR;TYPE=HOME:;;Main St ${i};Ljubljana;;1000;Slovenia`,
-    `NOTE:Met at the conference in ${2000 + (i % 25)}\\, talked about boats and the weather.`,
-    'CATEGORIES:friends,work', 'END:VCARD',
-  ].join('\r\n');
-}
-
-/** Cards until the text is just under 1 MiB. */
-function fileOf(limitCards = Infinity): string {
-  const cards: string[] = [];
-  let size = 0;
-  for (let i = 0; cards.length < limitCards; i++) {
-    const next = card(i);
-    if (size + next.length + 2 > MiB - 1024) break;
-    cards.push(next);
-    size += next.length + 2;
-  }
-  return `${cards.join('\r\n')}\r\n`;
 }
 
 function time(run: () => unknown): number {
@@ -69,3 +49,20 @@ const state = buildState(document.recs, document.bodies, document.meta.rev);
 const review = fileOf(200);
 const prepared = time(() => prepareImport(review, state));
 console.log(`prepare review, 200 cards, 10,000 contacts ${prepared.toFixed(1).padStart(8)} ms  ${prepared <= 100 ? 'ok' : 'OVER the 100 ms target'}`);
+
+// The same file in real Chromium, both readers in one page.
+const script = await bundleForPage(resolve(import.meta.dirname, 'vcard.page.ts'), 'vcardBench');
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.addScriptTag({ content: script });
+  const inPage = await page.evaluate((runs) => window.runVCardBench(runs), RUNS);
+  const oursInPage = median(inPage.ours);
+  const theirsInPage = median(inPage.theirs);
+  const verdict = oursInPage <= theirsInPage ? 'ok' : 'SLOWER than ical.js';
+  console.log(`[chromium] vCard reader, 1 MiB (${inPage.cards} cards) ${oursInPage.toFixed(1).padStart(8)} ms  ${mbps(oursInPage)} MiB/s`);
+  console.log(`[chromium] ical.js parse, same file        ${theirsInPage.toFixed(1).padStart(8)} ms  ${mbps(theirsInPage)} MiB/s  ${verdict}`);
+} finally {
+  await browser.close();
+}

@@ -150,6 +150,37 @@ describe('editing', () => {
   });
 });
 
+describe('touch gestures at phone width', () => {
+  /** A finger drawn across a row: CDP touch events, each stamped, so the swipe reads as quick however slow the machine is. */
+  async function swipe(text: string, dx: number): Promise<void> {
+    const box = (await row(text).boundingBox())!;
+    const y = box.y + box.height / 2;
+    const x0 = box.x + box.width / 2;
+    const cdp = await context.newCDPSession(page);
+    const t0 = Date.now() / 1000;
+    const touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x: number, step: number) =>
+      cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }], timestamp: t0 + step * 0.016 });
+    await touch('touchStart', x0, 0);
+    for (let step = 1; step <= 8; step++) await touch('touchMove', x0 + (dx * step) / 8, step);
+    await touch('touchEnd', x0 + dx, 9);
+    await cdp.detach();
+  }
+
+  test('a swipe to the right completes the todo', async () => {
+    await context.close();
+    context = await browser.newContext({ timezoneId: 'America/Los_Angeles', viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true });
+    await context.clock.install({ time: START });
+    page = await context.newPage();
+    await openTodos('#/todos');
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    // The long press's timer stands still, so only the swipe can act.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    await swipe('Water the plants', 120);
+    await expect.poll(() => row('Water the plants').count()).toBe(0);
+  });
+});
+
 describe('reminders', () => {
   test('at its moment a reminder notifies and shows a banner; Snooze "In 1 hour" brings it back an hour later; Done completes it', async () => {
     await add('Call Alex fri 17:00 remind 1h');
@@ -181,5 +212,20 @@ describe('reminders', () => {
     await page.getByRole('navigation', { name: 'Todos views' }).getByRole('link', { name: 'Done' }).click();
     await row('Call Alex').waitFor();
     expect(await row('Call Alex').getByRole('checkbox', { name: 'Reopen' }).getAttribute('aria-checked')).toBe('true');
+  });
+
+  test('with "Hide reminder text in notifications" turned off the notification shows the todo’s text', async () => {
+    await page.locator('[data-rail-tool="settings"]').click();
+    const hide = page.getByRole('switch', { name: 'Hide reminder text in notifications' });
+    expect(await hide.getAttribute('aria-checked')).toBe('true');
+    await hide.click();
+    await expect.poll(() => hide.getAttribute('aria-checked')).toBe('false');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => hide.count()).toBe(0);
+    await add('Call Alex about the fence fri 17:00 remind 1h');
+    await row('Call Alex about the fence').waitFor();
+    // Friday 16:00 in Ljubljana.
+    await page.clock.fastForward(new Date('2026-03-13T15:00:00Z').getTime() - (await page.evaluate(() => Date.now())));
+    await expect.poll(notes).toEqual([{ title: 'Call Alex about the fence', tag: expect.stringMatching(/^todo:.+#r1$/) }]);
   });
 });

@@ -61,7 +61,11 @@ test('a contact opens in a new window without the passphrase', async () => {
   note = await popup;
   note.on('dialog', (dialog) => void dialog.dismiss());
   await note.waitForURL((url) => url.searchParams.has('kesto-session') && url.searchParams.has('kesto-note') && !url.searchParams.has('kesto-window'));
-  await note.waitForURL(/#\/notes\/ana-novak/);
+  // The contact's own panel, in focus mode: not the library with the contact selected.
+  await note.waitForURL(/#\/notes\/ana-novak\?view=pane$/);
+  await expect.poll(() => contactPanel(note).getByLabel('Name', { exact: true }).inputValue()).toBe('Ana Novak');
+  expect(await note.locator('.workspace.focus-mode').count()).toBe(1);
+  expect(await note.getByRole('searchbox', { name: 'Search contacts' }).count()).toBe(0);
   expect(await note.getByRole('button', { name: 'Unlock your space' }).count()).toBe(0);
   expect(new URL(note.url()).searchParams.get('kesto-session')).toBe(new URL(main.url()).searchParams.get('kesto-session'));
 });

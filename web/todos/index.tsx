@@ -3,6 +3,7 @@
 
 import { render } from 'preact';
 import type { UiRegistry } from '../core/registry/ui';
+import { TodosRailEntry } from './RailEntry';
 import { runReminders } from './reminders/run';
 import { WhenPopoverHost } from './when/WhenPopover';
 
@@ -13,6 +14,7 @@ export function registerTodos(ui: UiRegistry): void {
   ui.page('todos', () => import('./TodosPage'));
   ui.sheet('todo', () => import('./TodoSheet'));
   ui.sheet('reminder', () => import('./reminders/AddReminderSheet'));
+  ui.railEntry('todos', TodosRailEntry);
 }
 
 /** The sections this feature fills on record pages. */

@@ -23,6 +23,8 @@ export interface HostSession {
   doubleClick(element: string): Promise<void>;
   /** Presses keys one after the other (WebDriver key codes, such as "\uE004" for Tab). */
   press(...keys: string[]): Promise<void>;
+  /** Holds the keys down together, then lets them go (a shortcut such as Control+Shift+L). */
+  chord(...keys: string[]): Promise<void>;
   attribute(element: string, name: string): Promise<string | null>;
   /** A PNG of the element as the window shows it. */
   screenshot(element: string): Promise<Buffer>;
@@ -175,6 +177,11 @@ export async function startHostSession(
       await request('POST', `${session}/actions`, {
         actions: [{ type: 'key', id: 'keyboard', actions: keys.flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]) }],
       });
+    },
+    chord: async (...keys) => {
+      const downs = keys.map((value) => ({ type: 'keyDown', value }));
+      const ups = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
+      await request('POST', `${session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions: [...downs, ...ups] }] });
     },
     attribute: (element, name) => request('GET', `${session}/element/${element}/attribute/${name}`),
     screenshot: async (element) => Buffer.from(await request<string>('GET', `${session}/element/${element}/screenshot`), 'base64'),

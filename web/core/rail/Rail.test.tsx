@@ -2,6 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, expect, it } from 'vitest';
+import { ui } from '../registry';
 import { Rail } from './Rail';
 
 let host: HTMLElement | undefined;
@@ -28,4 +29,15 @@ it('tools with a keyboard shortcut announce it to assistive technology', async (
     // Without protection the tool sets it up instead of locking.
     lock: null,
   });
+});
+
+it('shows the entries features registered, in their order, after the sidebar toggle', async () => {
+  ui.setUnit('rail-test');
+  ui.railEntry('first', () => <a class="rail-tool" href="#/first" aria-label="First entry" />);
+  ui.railEntry('second', () => <a class="rail-tool" href="#/second" aria-label="Second entry" />);
+  host = document.createElement('div');
+  document.body.append(host);
+  await act(() => render(<Rail vault={undefined} />, host!));
+  const labels = [...host.querySelectorAll('nav > *')].map((el) => el.getAttribute('aria-label'));
+  expect(labels.slice(0, 3)).toEqual(['Toggle navigation sidebar', 'First entry', 'Second entry']);
 });

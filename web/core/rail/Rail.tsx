@@ -14,7 +14,7 @@ import {
 } from '../workspace/store';
 import { areaOf, DEFAULT_RAIL, moveTo, moveWithin, otherArea, readRailOrder, type Area, type RailId, type RailOrder } from './order';
 import { railDrag, startRailDrag } from './railDrag';
-import { TodosRailEntry } from '../../todos/RailEntry';
+import { ui } from '../registry';
 
 export interface RailTool {
   id: RailId;
@@ -189,7 +189,9 @@ export function Rail({ vault }: { vault: VaultSession | undefined }) {
       >
         <Icon name="sidebar" />
       </button>
-      <TodosRailEntry />
+      {[...ui.railEntries].map(([id, Entry]) => (
+        <Entry key={id} />
+      ))}
       <AreaGroup area="top" label="Top rail tools" tools={tools} order={order} />
       <span class="rail-spacer" />
       <AreaGroup area="bottom" label="Bottom rail tools" tools={tools} order={order} />

@@ -1,4 +1,4 @@
-/** The UI registry: lazily loaded pages, record-page sections, sheets and record actions, keyed by name. */
+/** The UI registry: lazily loaded pages, record-page sections, sheets, record actions and rail entries, keyed by name. */
 import type { ComponentType } from 'preact';
 
 export type Loader<T = unknown> = () => Promise<T>;
@@ -24,7 +24,7 @@ export interface Action {
 
 export type ActionFn<R = any, S = any> = (record: R, state: S) => Action[] | undefined;
 
-type TableKind = 'page' | 'sheet' | 'folderView';
+type TableKind = 'page' | 'sheet' | 'folderView' | 'railEntry';
 
 export class UiRegistry {
   unit = 'b1';
@@ -33,6 +33,8 @@ export class UiRegistry {
   readonly pages = new Map<string, Loader<ViewModule>>();
   readonly sheets = new Map<string, Loader<ViewModule>>();
   readonly folderViews = new Map<string, unknown>();
+  /** Entries features put on the tool rail beside its own tools (the todos link with its badge), in registration order. */
+  readonly railEntries = new Map<string, ComponentType>();
   private readonly sections = new Map<string, Section[]>();
   private readonly actionFns = new Map<string, ActionFn[]>();
   private readonly actionLoaders = new Map<string, (() => Promise<void>)[]>();
@@ -57,6 +59,10 @@ export class UiRegistry {
 
   sheet(kind: string, loader: Loader<ViewModule>): void {
     this.put(this.sheets, 'sheet', kind, loader);
+  }
+
+  railEntry(id: string, view: ComponentType): void {
+    this.put(this.railEntries, 'railEntry', id, view);
   }
 
   folderView(role: string, view: unknown): void {

@@ -16,6 +16,7 @@ import { isNotesRoute } from '../router/route';
 import { Rail, loadRailOrder } from '../rail/Rail';
 import { SettingsPage, type SettingsProps } from '../settings/SettingsPage';
 import { TooltipLayer } from '../ui/tooltip';
+import { noteToShowFirst, pageAddress } from '../../vault/windows/address';
 import { flush, loadPrefs, noteOf, pref, routeOf, state } from './data';
 import { errorToast } from '../overlays/toasts';
 import { handTitlebar } from './desktop';
@@ -85,13 +86,19 @@ function start(inert: ReadonlySignal<boolean>): () => void {
   loadPrefs();
   loadSizes();
   loadRailOrder();
-  focusMode.value = pref('notes.focus') === true;
+  // A note window starts in focus mode, with nothing around its note.
+  const windowNote = noteToShowFirst(pageAddress);
+  focusMode.value = pref('notes.focus') === true || windowNote !== null;
   restorePins();
 
   // Adopt the history entry first, so that its index survives the replacement below.
   stops.push(router.start());
   const hash = location.hash;
-  if (hash === '' || hash === '#' || hash === '#/' || hash === routes.home()) router.go(routes.notes(), { replace: true });
+  if (hash === '' || hash === '#' || hash === '#/' || hash === routes.home()) {
+    // A note window opens straight on its note's panel: the library around it would only cost time.
+    const note = windowNote && state.peek().recs.has(windowNote) ? `${routeOf(state.peek(), windowNote)}?view=pane` : null;
+    router.go(note ?? routes.notes(), { replace: true });
+  }
 
   // A main window opening on the bare notes page goes to its first open tab.
   const loc = router.loc.peek();

@@ -20,7 +20,8 @@ export function connectNoteWindows(session: VaultSession, screen: LockScreenMode
     showNote: (id) => {
       const state = workspace.state();
       const rec = state?.recs.get(id);
-      if (rec && state) router.go(route(rec, state));
+      // The contact's own panel, as the workspace opened it: not the library with the contact selected.
+      if (rec && state) router.go(`${route(rec, state)}?view=pane`, { replace: true });
     },
   });
   if (windows.joining !== null) screen.joinOpener = () => windows.joinOpener();

@@ -16,7 +16,7 @@ import { CHANGED_ELSEWHERE, type Access } from '../store';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
-import { openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
+import { documentText, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
 import type { Entry, JournalStorage, Part, Stored } from './storage';
 
 export interface JournalOptions {
@@ -27,6 +27,13 @@ export interface JournalOptions {
   limits?: { entries: number; bytes: number };
   /** Plaintext bytes per snapshot chunk (tests make it small to get many chunks). */
   chunkBytes?: number;
+}
+
+/** An open vault as one window hands it to another: the stored head it matches, and the committed document. */
+export interface HandedVault {
+  head: string;
+  /** The document's JSON text: a string crosses to the other window far faster than the object graph. */
+  text: string;
 }
 
 /** What this window last saw stored: its compare-and-swap expects exactly this. */
@@ -71,6 +78,32 @@ export class VaultJournal {
     if (stored.current === null) throw new Error(VAULT_GONE);
     const opened = await decryptDocument(parseEnvelope(stored.current, options.app), key.key, options.app, options.rules);
     return new VaultJournal(storage, key, { layout: 'envelope', text: stored.current, legacy: opened.legacy }, opened.document, options);
+  }
+
+  /**
+   * Takes over another window's open vault: `handed` is the head that window last
+   * saw stored and its committed document's JSON text. While the stored head is
+   * still exactly that text and opens with the key, the document is the one that
+   * window read, checked and committed, so the chunks are not read, decrypted and
+   * checked again; otherwise (a write came between, the previous layout, a text
+   * that does not parse) the vault is read and checked in full, as any open does.
+   */
+  static async adopt(storage: JournalStorage, key: VaultKey, options: JournalOptions, stored: Stored, handed: HandedVault | null): Promise<VaultJournal> {
+    if (handed && stored.head !== null && stored.head === handed.head) {
+      const head = await openHead(stored.head, key, options.app);
+      const document = parsedDocument(handed.text);
+      if (document) return new VaultJournal(storage, key, { layout: 'journal', text: stored.head, head }, document, options);
+    }
+    return VaultJournal.open(storage, key, options, stored);
+  }
+
+  /** What a window hands to a note window it opens (see adopt); null in the previous layout. */
+  async handOver(pause?: YieldTask): Promise<HandedVault | null> {
+    if (this.known.layout !== 'journal') return null;
+    // The head and the document are read together: a commit changes both at once.
+    const { text: head } = this.known;
+    const document = this.current;
+    return { head, text: await documentText(document, pause ?? this.options.pause) };
   }
 
   /**
@@ -278,6 +311,15 @@ async function install(
   // A generation this replaced is no longer named; the next open sweeps it.
   await storage.install(expected, text, parts, legacy, access);
   return { text, head };
+}
+
+function parsedDocument(text: string): VaultDocument | null {
+  try {
+    const value: unknown = JSON.parse(text);
+    return typeof value === 'object' && value !== null ? (value as VaultDocument) : null;
+  } catch {
+    return null;
+  }
 }
 
 /** The snapshot with every entry applied, then checked once as a whole. */

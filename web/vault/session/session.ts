@@ -13,7 +13,7 @@ import type { DocumentRules } from '../documents';
 import { deriveKey, newKey, type VaultKey } from '../envelope';
 import { EDITION_KIND } from '../format';
 import { UNREADABLE_VAULT } from '../journal/errors';
-import { storedSalt, VaultJournal, type JournalOptions } from '../journal/journal';
+import { storedSalt, VaultJournal, type HandedVault, type JournalOptions } from '../journal/journal';
 import { JournalStorage, type Stored } from '../journal/storage';
 import { KeyringError, type DeviceKeyring } from '../keyring';
 import { PassphrasePrompt } from '../prompt';
@@ -248,15 +248,18 @@ export class VaultSession {
     });
   }
 
-  /** Opens the vault with a key another window handed over (no passphrase); fails with the message to show. */
-  async openWithKey(key: VaultKey): Promise<void> {
+  /**
+   * Opens the vault with a key another window handed over (no passphrase), with that
+   * window's open vault when it came along; fails with the message to show.
+   */
+  async openWithKey(key: VaultKey, handed: HandedVault | null = null): Promise<void> {
     const store = this.store;
     if (!store) throw new Error(STORAGE_UNAVAILABLE);
     const generation = ++this.generation;
     const storage = new JournalStorage(store.db);
     const stored = await storage.read();
     if (stored.head === null && stored.current === null) throw new Error('The vault is no longer available');
-    const journal = await VaultJournal.open(storage, key, this.journalOptions(), stored);
+    const journal = await VaultJournal.adopt(storage, key, this.journalOptions(), stored, handed);
     if (generation !== this.generation) throw new Error('This window locked before it finished opening');
     this.protected.value = (await store.readAccess()) === null;
     this.hasVault.value = true;
@@ -307,6 +310,11 @@ export class VaultSession {
   /** Other windows' writes since this window's head; resolves with the newer document, or null. */
   catchUp(): Promise<VaultDocument | null> {
     return this.openJournal().catchUp();
+  }
+
+  /** What a note window this window opens may take over instead of reading the vault again; null while locked. */
+  async handOver(): Promise<HandedVault | null> {
+    return (await this.journal?.handOver().catch(() => null)) ?? null;
   }
 
   /** The open vault's key and salt; null while locked. */

@@ -33,6 +33,11 @@ export function setParams(address: PageAddress, changes: Record<string, string |
   address.replace(url);
 }
 
+/** The note a note window shows first; null in any other window. */
+export function noteToShowFirst(address: PageAddress): string | null {
+  return param(address, PARAM_NOTE);
+}
+
 /** The session this page belonged to before a reload, when its address names a valid one. */
 export function sessionToRejoin(address: PageAddress): string | null {
   const id = param(address, PARAM_SESSION);

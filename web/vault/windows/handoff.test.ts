@@ -10,7 +10,7 @@ afterEach(() => {
 const vaultKey = () => crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false, ['encrypt', 'decrypt']) as Promise<CryptoKey>;
 
 async function bootstrap(key?: CryptoKey): Promise<WindowBootstrap> {
-  return { cohort: newId(), key: key ?? (await vaultKey()), salt: 'c2FsdHNhbHRzYWx0c2FsdA==', note: 'item:1', members: [newId()] };
+  return { cohort: newId(), key: key ?? (await vaultKey()), salt: 'c2FsdHNhbHRzYWx0c2FsdA==', note: 'item:1', members: [newId()], vault: null };
 }
 
 describe('key hand-off', () => {
@@ -18,10 +18,13 @@ describe('key hand-off', () => {
     const hub = channelHub();
     const sent = await bootstrap();
     const client = newId();
-    const opened = handOff(sent, {
+    // The bootstrap is still being made when the new window says hello.
+    let made!: (value: WindowBootstrap) => void;
+    const opened = handOff(new Promise<WindowBootstrap>((resolve) => (made = resolve)), {
       hasLocks: () => true,
       openChannel: hub.open,
       openWindow: async (token) => {
+        setTimeout(() => made(sent), 10);
         void receiveHandOff(token, hub.open).then((joined) => {
           expect(joined.bootstrap.key).toBe(sent.key);
           joined.ready(client);
@@ -32,17 +35,19 @@ describe('key hand-off', () => {
   });
 
   it.each([
-    ['an extractable key', () => crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, true, ['encrypt'])],
-    ['another algorithm', () => crypto.subtle.generateKey({ name: 'HMAC', hash: 'SHA-256' }, false, ['sign'])],
-    ['no key object at all', async () => ({ type: 'secret', extractable: false, algorithm: { name: 'AES-GCM' } })],
-  ])('a welcome carrying %s is ignored, and joining fails after 12 seconds', async (_, makeKey) => {
+    ['an extractable key', async () => ({ key: await crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, true, ['encrypt']) })],
+    ['another algorithm', async () => ({ key: await crypto.subtle.generateKey({ name: 'HMAC', hash: 'SHA-256' }, false, ['sign']) })],
+    ['no key object at all', async () => ({ key: { type: 'secret', extractable: false, algorithm: { name: 'AES-GCM' } } })],
+    ['a handed vault without its head', async () => ({ vault: { document: {} } })],
+    ['a handed vault without its text', async () => ({ vault: { head: '{}', text: {} } })],
+  ])('a welcome carrying %s is ignored, and joining fails after 12 seconds', async (_, forged) => {
     vi.useFakeTimers();
     const hub = channelHub();
     const token = newId();
     const joining = receiveHandOff(token, hub.open);
     const outcome = expect(joining).rejects.toThrow('Could not connect to the original window. Close this window and try again.');
     const forger = hub.open(`kesto-people-window-${token}`);
-    forger.post({ type: 'welcome', bootstrap: { ...(await bootstrap()), key: await makeKey() } });
+    forger.post({ type: 'welcome', bootstrap: { ...(await bootstrap()), ...(await forged()) } });
     await vi.advanceTimersByTimeAsync(12_000);
     await outcome;
   });

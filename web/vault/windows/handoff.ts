@@ -3,6 +3,7 @@
 // by structured clone and stays non-extractable; it is never sent in another form.
 
 import { errorText } from '../../host';
+import type { HandedVault } from '../journal/journal';
 import { broadcastChannel, type OpenChannel } from './channel';
 import { isId, newId } from './ids';
 
@@ -15,6 +16,8 @@ export interface WindowBootstrap {
   salt: string;
   note: string;
   members: string[];
+  /** The opener's open vault, so the new window need not read and check it again; null when it cannot be handed over. */
+  vault: HandedVault | null;
 }
 
 const channelName = (token: string) => `kesto-people-window-${token}`;
@@ -26,8 +29,11 @@ export interface OpenerEnv {
   hasLocks(): boolean;
 }
 
-/** Opener side: resolves with the new window's session client id once it is ready. */
-export function handOff(bootstrap: WindowBootstrap, env: OpenerEnv): Promise<string> {
+/**
+ * Opener side: resolves with the new window's session client id once it is ready.
+ * The bootstrap may still be in the making while the new window loads; it is sent once both are there.
+ */
+export function handOff(bootstrap: WindowBootstrap | Promise<WindowBootstrap>, env: OpenerEnv): Promise<string> {
   if (!env.hasLocks()) return Promise.reject(new Error('This system cannot coordinate note windows.'));
   const token = newId();
   const channel = (env.openChannel ?? broadcastChannel)(channelName(token));
@@ -40,12 +46,14 @@ export function handOff(bootstrap: WindowBootstrap, env: OpenerEnv): Promise<str
       const message = raw as { type?: unknown; client?: unknown };
       if (message.type === 'hello' && !welcomed) {
         welcomed = true;
-        try {
-          channel.post({ type: 'welcome', bootstrap });
-        } catch {
-          channel.post({ type: 'error', error: 'This system cannot securely share the unlocked vault.' });
-          reject(new Error('This system cannot securely open another unlocked window.'));
-        }
+        void Promise.resolve(bootstrap).then((made) => {
+          try {
+            channel.post({ type: 'welcome', bootstrap: made });
+          } catch {
+            channel.post({ type: 'error', error: 'This system cannot securely share the unlocked vault.' });
+            reject(new Error('This system cannot securely open another unlocked window.'));
+          }
+        }, reject);
       } else if (message.type === 'ready' && isId(message.client)) {
         resolve(message.client);
       }
@@ -68,15 +76,23 @@ export function acceptableKey(key: unknown): key is CryptoKey {
 
 function acceptableBootstrap(value: unknown): value is WindowBootstrap {
   if (typeof value !== 'object' || value === null) return false;
-  const { cohort, key, salt, note, members } = value as Record<string, unknown>;
+  const { cohort, key, salt, note, members, vault } = value as Record<string, unknown>;
   return (
     isId(cohort) &&
     acceptableKey(key) &&
     typeof salt === 'string' &&
     typeof note === 'string' &&
     Array.isArray(members) &&
-    members.every(isId)
+    members.every(isId) &&
+    (vault === null || handedVault(vault))
   );
+}
+
+/** The shape of a handed vault; whether it matches what is stored is the journal's to decide. */
+function handedVault(value: unknown): value is HandedVault {
+  if (typeof value !== 'object' || value === null) return false;
+  const { head, text } = value as Record<string, unknown>;
+  return typeof head === 'string' && typeof text === 'string';
 }
 
 export interface Joined {

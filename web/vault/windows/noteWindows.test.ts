@@ -27,6 +27,7 @@ async function vault(unlocked = true) {
     flush: vi.fn(async () => undefined),
     abandonOpen: vi.fn(),
     openWithKey: vi.fn(async () => undefined),
+    handOver: async () => null,
     peers: null,
     coordinator: null,
   } as unknown as VaultSession & { abandonOpen: ReturnType<typeof vi.fn> };

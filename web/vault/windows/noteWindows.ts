@@ -105,8 +105,12 @@ export class NoteWindows {
     const key = vault.openKey;
     if (vault.locking.peek() || !vault.unlocked.peek() || !key) throw new Error(NEEDS_OPEN_VAULT);
     const session = this.session ?? this.joinSession(newId());
+    // The open vault is made ready to hand over while the new window loads.
+    const bootstrap = vault.handOver().then((handed) => ({
+      cohort: session.id, key: key.key, salt: key.salt, note: noteId, members: session.members(), vault: handed,
+    }));
     const client = await handOff(
-      { cohort: session.id, key: key.key, salt: key.salt, note: noteId, members: session.members() },
+      bootstrap,
       {
         hasLocks: () => this.env.locks() !== null,
         openWindow: (token) => this.openWindow(token),
@@ -141,7 +145,9 @@ export class NoteWindows {
     try {
       joined = await receiveHandOff(token, this.env.openChannel);
       const { bootstrap } = joined;
-      await vault.openWithKey({ key: bootstrap.key, salt: bootstrap.salt });
+      // Named before the workspace starts, so that it opens on this note.
+      setParams(this.env.address, { [PARAM_NOTE]: bootstrap.note });
+      await vault.openWithKey({ key: bootstrap.key, salt: bootstrap.salt }, bootstrap.vault);
       const session = this.joinSession(bootstrap.cohort);
       for (const member of bootstrap.members) session.expectPeer(member);
       setParams(this.env.address, { [PARAM_WINDOW]: null, [PARAM_NOTE]: bootstrap.note });
