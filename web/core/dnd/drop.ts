@@ -16,13 +16,15 @@ export function dropContext(): DropContext {
   return { state: env.state(), today: env.today(), now: env.now(), newId: () => env.newId() };
 }
 
-export async function runDrop(definition: TargetDefinition, ids: readonly string[], position: DropPosition): Promise<DropOutcome> {
+/** `label` (the hover label) names a change of several steps that has no result text of its own. */
+export async function runDrop(definition: TargetDefinition, ids: readonly string[], position: DropPosition, label: string): Promise<DropOutcome> {
   const context = dropContext();
   const steps = definition.ops(ids, position, context);
   if (steps.length === 0) return { kind: 'nothing' };
   const text = definition.done(ids.length, position, context);
   if (steps.length > 1) {
-    const result = await env.dispatchMany(steps, text);
+    // A change of several steps always gets a toast, so that it can be undone.
+    const result = await env.dispatchMany(steps, text || label || 'Moved');
     return result ? { kind: 'done', text } : { kind: 'failed' };
   }
   const [step] = steps;

@@ -236,7 +236,7 @@ function hitTest(force: boolean): void {
     return;
   }
   if (!container || !definition || !acceptsAll(definition, current.ids, state)) return showNothing(current);
-  const position = definition.locate ? definition.locate(container, x, y) : defaultLocate(container, x, y, current.ids);
+  const position = definition.locate ? definition.locate(container, x, y, current.ids) : defaultLocate(container, x, y, current.ids);
   if (!position) return showNothing(current);
   const refusal = definition.can?.(current.ids, position, state);
   showHover(current, { container, definition, position, refusal, label: refusal ?? definition.label(current.ids, position, state) });
@@ -297,7 +297,7 @@ async function drop(current: Drag): Promise<void> {
   if (refusal !== undefined) return cancel(current, refusal);
   const ghost = current.ghost?.rect();
   end();
-  const outcome = await runDrop(hover.definition, ids, hover.position);
+  const outcome = await runDrop(hover.definition, ids, hover.position, hover.label);
   if (outcome.kind !== 'done') return;
   highlightDropped(ids, env.flashMs() + env.moveMs());
   announce(outcome.text || hover.label);

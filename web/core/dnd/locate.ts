@@ -14,17 +14,18 @@ export function defaultLocate(container: HTMLElement, _x: number, y: number, dra
   const key = container.dataset.dndKey;
   if (key === undefined) return undefined;
   const rows = rowsOf(container).filter((row) => !dragged.includes(row.dataset.dndId!));
+  const order = rows.map((row) => row.dataset.dndId!);
   let after: string | undefined;
   for (const row of rows) {
     const box = row.getBoundingClientRect();
     if (y < box.top + box.height / 2) {
-      const position: DropPosition = { key, before: row.dataset.dndId! };
+      const position: DropPosition = { key, before: row.dataset.dndId!, order };
       if (after !== undefined) position.after = after;
       return position;
     }
     after = row.dataset.dndId;
   }
-  return after === undefined ? { key } : { key, after };
+  return after === undefined ? { key, order } : { key, after, order };
 }
 
 export interface Line {

@@ -39,7 +39,7 @@ async function choose(definition: TargetDefinition, ids: readonly string[], posi
     env.refuse(refusal);
     return;
   }
-  const outcome = await runDrop(definition, ids, position);
+  const outcome = await runDrop(definition, ids, position, label);
   if (outcome.kind !== 'done') return;
   highlightDropped(ids, env.flashMs() + env.moveMs());
   announce(outcome.text || label);

@@ -10,6 +10,8 @@ export interface DropPosition {
   before?: string;
   /** The id of the row the drop lands after. */
   after?: string;
+  /** The container's other rows in their order, when the drop was located among them. */
+  order?: readonly string[];
 }
 
 /** One operation call a drop runs. */
@@ -67,7 +69,8 @@ export interface TargetDefinition {
   id: string;
   /** Record kinds taken: `todo` (items with a task facet) or record types. */
   accepts: readonly string[];
-  locate?: (container: HTMLElement, x: number, y: number) => DropPosition | undefined;
+  /** Where the dragged ids would land; default: the container's key, among its rows by vertical midpoints. */
+  locate?: (container: HTMLElement, x: number, y: number, ids: readonly string[]) => DropPosition | undefined;
   /** A refusal reason, or undefined when the drop is allowed. */
   can?: (ids: readonly string[], position: DropPosition, state: WorkspaceState) => string | undefined;
   /** The text on the ghost while hovering. */
