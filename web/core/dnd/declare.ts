@@ -2,7 +2,8 @@
 // the engine. The source is looked up at each press, so a re-rendered view
 // can update it without declaring again.
 
-import { useCallback, useEffect, useRef } from 'preact/hooks';
+import type { RefObject } from 'preact';
+import { useEffect, useRef } from 'preact/hooks';
 import { press } from './engine';
 import type { DragSource } from './types';
 
@@ -36,20 +37,16 @@ function undeclare(element: HTMLElement): void {
   delete element.dataset.dndId;
 }
 
-/** A ref for a Preact element that is draggable as the source's record. */
-export function useDraggable<T extends HTMLElement>(source: DragSource): (element: T | null) => void {
-  const current = useRef<T | null>(null);
-  const latest = useRef(source);
-  latest.current = source;
+/** Declares the element a ref holds as draggable; the source may change on every render. */
+export function useDraggable(ref: RefObject<HTMLElement>, source: DragSource): void {
+  const declared = useRef<HTMLElement | null>(null);
   useEffect(() => {
-    if (current.current) declareDraggable(current.current, latest.current);
+    const element = ref.current;
+    if (declared.current && declared.current !== element) undeclare(declared.current);
+    declared.current = element;
+    if (element) declareDraggable(element, source);
   });
   useEffect(() => () => {
-    if (current.current) undeclare(current.current);
-  }, []);
-  return useCallback((element: T | null) => {
-    if (current.current && current.current !== element) undeclare(current.current);
-    current.current = element;
-    if (element) declareDraggable(element, latest.current);
+    if (declared.current) undeclare(declared.current);
   }, []);
 }

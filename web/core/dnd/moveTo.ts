@@ -75,8 +75,9 @@ export function moveToItems(ids: readonly string[], targetIds: readonly string[]
 export function openMoveTo(ids: readonly string[], targetIds: readonly string[], at?: HTMLElement | { x: number; y: number }): void {
   if (ids.length === 0) return;
   const state = env.state();
-  const anchor = at ?? (document.activeElement instanceof HTMLElement && document.activeElement !== document.body
-    ? document.activeElement
-    : { x: innerWidth / 2 - 120, y: innerHeight / 3 });
+  const focused = document.activeElement;
+  // Opened from another menu, the focus may sit in a menu that is going away.
+  const usable = focused instanceof HTMLElement && focused !== document.body && focused.isConnected && !focused.closest('[role="menu"]');
+  const anchor = at ?? (usable ? focused : { x: innerWidth / 2 - 120, y: innerHeight / 3 });
   openMenu(anchor, moveToItems(ids, targetIds, state), { label: moveToTitle(ids, state), search: 'Search' });
 }
