@@ -55,8 +55,8 @@ interface Drag {
   grab: { x: number; y: number } | undefined;
   line: InsertionLine;
   hover: Hover | undefined;
-  /** Under the pointer, but not a place this drag can land. */
-  overNothing: boolean;
+  /** The container hovered last went away (a re-render, another window's change). */
+  lost: boolean;
   timer: ReturnType<typeof setTimeout> | undefined;
   frame: number | undefined;
   scroller: AutoScroller;
@@ -94,7 +94,7 @@ export function press(element: HTMLElement, event: PointerEvent, source: DragSou
   drag = {
     phase: 'pending', element, source, pointerId: event.pointerId, touch, pressOnly: touch && !touchDrags,
     start: at, at, lastHit: undefined, ids: [], resize, ghost: undefined, grab: undefined, line: new InsertionLine(),
-    hover: undefined, overNothing: false, timer: undefined, frame: undefined, scroller: new AutoScroller(() => hitTest(true)),
+    hover: undefined, lost: false, timer: undefined, frame: undefined, scroller: new AutoScroller(() => hitTest(true)),
   };
   if (touch) drag.timer = setTimeout(longPressed, LONG_PRESS_MS);
   listen(true);
@@ -224,6 +224,7 @@ function hitTest(force: boolean): void {
   const { x, y } = current.at;
   if (!force && current.lastHit && distance(current.lastHit, current.at) < HIT_TEST_PX) return;
   current.lastHit = { x, y };
+  if (current.hover && gone(current.hover)) current.lost = true;
   const under = elementUnder(x, y);
   current.scroller.update(under, y);
   const container = under?.closest<HTMLElement>('[data-dnd-target]') ?? undefined;
@@ -250,9 +251,15 @@ function showNothing(current: Drag): void {
   current.ghost?.label('', false);
 }
 
+/** True when the hovered container left the page or its definition is no longer registered. */
+function gone(hover: Hover): boolean {
+  return !hover.container.isConnected || targetById(hover.definition.id) !== hover.definition;
+}
+
 function showHover(current: Drag, hover: Hover): void {
   const entered = current.hover?.container !== hover.container;
   current.hover = hover;
+  current.lost = false;
   if (entered) announce(hover.label);
   const refused = hover.refusal !== undefined;
   markOver(hover.container, refused);
@@ -284,15 +291,16 @@ async function drop(current: Drag): Promise<void> {
     return;
   }
   if (current.frame !== undefined) {
+    // Moves since the last frame decide the target too.
     cancelAnimationFrame(current.frame);
     current.frame = undefined;
+    hitTest(true);
   }
-  hitTest(true);
   const { hover, ids } = current;
   if (current.source.readOnly !== undefined) return cancel(current, current.source.readOnly);
-  if (!hover) return cancel(current);
   // The list may have changed under the pointer since the last frame.
-  if (!hover.container.isConnected || targetById(hover.definition.id) !== hover.definition) return cancel(current, TARGET_GONE);
+  if (hover ? gone(hover) : current.lost) return cancel(current, TARGET_GONE);
+  if (!hover) return cancel(current);
   const refusal = hover.definition.can?.(ids, hover.position, env.state());
   if (refusal !== undefined) return cancel(current, refusal);
   const ghost = current.ghost?.rect();
