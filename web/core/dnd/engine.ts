@@ -355,13 +355,19 @@ function onBlur(): void {
   cancelDrag();
 }
 
+/** The click that follows a drop is the drop's; a release outside the page sends none, so the next press forgets it. */
 function swallowNextClick(): void {
   const swallow = (event: MouseEvent) => {
     event.preventDefault();
     event.stopPropagation();
+    forget();
   };
-  addEventListener('click', swallow, { capture: true, once: true });
-  setTimeout(() => removeEventListener('click', swallow, true), 0);
+  const forget = () => {
+    removeEventListener('click', swallow, true);
+    removeEventListener('pointerdown', forget, true);
+  };
+  addEventListener('click', swallow, true);
+  addEventListener('pointerdown', forget, true);
 }
 
 function end(): void {
