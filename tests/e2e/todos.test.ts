@@ -65,6 +65,8 @@ async function createProject(name: string): Promise<void> {
   await page.getByRole('textbox', { name: 'Project name' }).fill(name);
   await page.keyboard.press('Enter');
   await page.getByRole('button', { name: 'New project' }).waitFor();
+  // Creating it opened the project's view; these journeys add from All.
+  await openTodos('#/todos');
 }
 
 async function add(line: string): Promise<void> {
@@ -90,8 +92,10 @@ describe('quick add', () => {
       await row('Call Alex').waitFor();
     });
     const meta = async () => [await row('Call Alex').locator('.todo-text').textContent(), await row('Call Alex').locator('.todo-meta').innerText()];
-    const expected = ['Call Alex', expect.stringMatching(/^Home\s+Fri 17:00\s+16:00$/)];
+    // All groups by project: the row sits under Home and leaves the context to the group.
+    const expected = ['Call Alex', expect.stringMatching(/^Fri 17:00\s+16:00$/)];
     expect(await meta()).toEqual(expected);
+    expect(await page.locator('section.todo-group', { has: row('Call Alex') }).getAttribute('aria-label')).toBe('Home');
     await page.reload();
     await row('Call Alex').waitFor();
     expect(await meta()).toEqual(expected);
@@ -176,6 +180,6 @@ describe('reminders', () => {
     await expect.poll(() => row('Call Alex').count()).toBe(0);
     await page.getByRole('navigation', { name: 'Todos views' }).getByRole('link', { name: 'Done' }).click();
     await row('Call Alex').waitFor();
-    expect(await row('Call Alex').getByRole('checkbox').getAttribute('aria-checked')).toBe('true');
+    expect(await row('Call Alex').getByRole('checkbox', { name: 'Reopen' }).getAttribute('aria-checked')).toBe('true');
   });
 });

@@ -4,6 +4,8 @@ import { Icon } from '../core/ui/Icon';
 import { projectColor } from '../data/model/slugs';
 import { dispatch } from '../data/pipeline';
 import { appState } from '../data/state/app';
+import { router } from '../core/router';
+import { focusQuickAdd } from './views/pageState';
 
 export function NewProject() {
   const [open, setOpen] = useState(false);
@@ -23,8 +25,14 @@ export function NewProject() {
     if (!name.trim()) return cancel();
     let message = '';
     const result = await dispatch('page.create', { type: 'project', title: name.trim(), color }, { onError: (e) => (message = e.message) });
-    if (result) cancel();
-    else setError(message || 'Could not create the project');
+    if (!result) return setError(message || 'Could not create the project');
+    cancel();
+    // The new project's view opens with its quick-add line ready.
+    const created = result.changes.find((c) => c.kind === 'rec' && c.before === null && c.after?.type === 'project');
+    if (created?.kind === 'rec' && created.after) {
+      router.go(`#/todos/p/${encodeURIComponent(created.after.slug)}`);
+      focusQuickAdd.value += 1;
+    }
   };
   if (!open) {
     return (

@@ -28,11 +28,15 @@ interface RowProps {
   /** Expanded from the start (a todo focused by the address). */
   open?: boolean;
   onCollapse?: () => void;
+  /** In a selectable list: whether the row is selected, and its selection box's toggle. */
+  selection?: { selected: boolean; onToggle: (event: MouseEvent) => void };
+  /** Extra attributes of the row element (list role, tab stop, drop markers). */
+  attrs?: Record<string, unknown>;
 }
 
 const INTERACTIVE = 'a, button, input, textarea, select, [contenteditable="true"]';
 
-export function TodoRow({ todo, showContext = true, showStatus = true, open = false, onCollapse }: RowProps) {
+export function TodoRow({ todo, showContext = true, showStatus = true, open = false, onCollapse, selection, attrs }: RowProps) {
   const state = appState.state.value;
   const today = appState.today.value;
   const item = state.recs.get(todo.id) as ItemRec | undefined;
@@ -166,8 +170,9 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
   const stateMarker = expanded ? 'open' : todo.done ? 'done' : overdue ? 'overdue' : undefined;
   return (
     <li
+      {...attrs}
       ref={row}
-      class={`todo-row${expanded ? ' expanded' : ''}${done ? ' done' : ''}${Math.abs(offset) >= 72 ? ' armed' : ''}`}
+      class={`todo-row${expanded ? ' expanded' : ''}${done ? ' done' : ''}${Math.abs(offset) >= 72 ? ' armed' : ''}${selection ? ' selectable' : ''}${selection?.selected ? ' selected' : ''}`}
       data-todo={todo.id}
       data-state={stateMarker}
       data-dnd-skip={expanded ? '' : undefined}
@@ -186,6 +191,18 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
         if (phone.value || Date.now() < swallowUntil.current) event.preventDefault();
       }}
     >
+      {selection && (
+        <input
+          type="checkbox"
+          class="todo-select"
+          aria-label={`Select «${todo.text}»`}
+          checked={selection.selected}
+          onClick={(event) => {
+            event.stopPropagation();
+            selection.onToggle(event);
+          }}
+        />
+      )}
       <button
         type="button"
         class={done ? 'todo-check checked' : 'todo-check'}

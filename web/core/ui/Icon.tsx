@@ -41,6 +41,9 @@ const PATHS: Record<string, string> = {
   building: 'M5 21V4h10v17M15 9h4v12M8 8h4M8 12h4M8 16h4M3 21h18',
   house: 'M4 11l8-7 8 7v9H4zM10 20v-5h4v5',
   box: 'M4 8l8-4 8 4v8l-8 4-8-4zM4 8l8 4 8-4M12 12v8',
+  filter: 'M4 5h16l-6 8v6l-4-2v-4z',
+  spinner: 'M12 3a9 9 0 1 0 9 9',
+  board: 'M4 5h4v14H4zM10 5h4v9h-4zM16 5h4v6h-4z',
 };
 
 export function Icon({ name, size = 16 }: { name: string; size?: number }) {
