@@ -53,8 +53,9 @@ export class AutoScroller {
     const before = scroller.scrollTop;
     scroller.scrollTop = before + this.step;
     if (scroller.scrollTop === before) return;
+    // The hit test after the step may already have asked for the next frame.
     this.scrolled();
-    this.frame = requestAnimationFrame(this.tick);
+    if (this.step !== 0 && this.frame === undefined) this.frame = requestAnimationFrame(this.tick);
   };
 
   stop(): void {

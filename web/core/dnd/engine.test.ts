@@ -323,9 +323,13 @@ describe('auto-scroll', () => {
     scroller.getBoundingClientRect = () => ({ top: 100, bottom: 500, left: 0, right: 300, width: 300, height: 400 }) as DOMRect;
     document.body.append(scroller);
     scroller.append(list);
+    const frames = vi.spyOn(window, 'requestAnimationFrame');
     drag(row('todo:a', list), [[110, 495]]);
     for (let i = 0; i < 5; i++) vi.advanceTimersToNextFrame();
     expect(scroller.scrollTop).toBeGreaterThan(40);
+    // About one frame asked per frame: the scroll never multiplies its own callbacks.
+    expect(frames.mock.calls.length).toBeLessThan(10);
+    frames.mockRestore();
     pointer('pointermove', window, 110, 300);
     vi.advanceTimersToNextFrame();
     const stopped = scroller.scrollTop;
