@@ -1,19 +1,11 @@
 // The page's selection as the drag sees it: a dragged row that is selected
-// takes the whole selection along. The page's selection model plugs itself in.
+// takes the whole selection along.
 
-let source: () => readonly string[] = () => [];
+import { selection } from '../views/pageState';
 
-/** The selected todo ids; none until the page's selection model is connected. */
+/** The selected todo ids of the todos page (none elsewhere). */
 export function selectedTodoIds(): readonly string[] {
-  return source();
-}
-
-/** Connects the page's selection; the answer disconnects it. */
-export function connectSelection(selected: () => readonly string[]): () => void {
-  source = selected;
-  return () => {
-    if (source === selected) source = () => [];
-  };
+  return selection.peek().ids;
 }
 
 /** What a drag or "Move to…" of this row moves: the selection when the row is part of it, else the row. */
