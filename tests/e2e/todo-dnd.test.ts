@@ -15,6 +15,8 @@ let page: Page;
 // Wednesday 11 March 2026, 10:00 in Ljubljana: "fri" is the 13th.
 const START = new Date('2026-03-11T09:00:00Z');
 const FRIDAY = 'day:2026-03-13';
+// All open todos, grouped by day: today's group and later days side by side.
+const ALL_BY_DAY = '#/todos?g=day';
 
 beforeAll(async () => ({ served, browser } = await startServedChromium()));
 afterAll(() => stopServedChromium(served, browser));
@@ -26,7 +28,7 @@ async function open(options: { touch?: boolean } = {}): Promise<void> {
   });
   await context.clock.install({ time: START });
   page = await context.newPage();
-  await page.goto(`${served.url}#/todos`);
+  await page.goto(`${served.url}${ALL_BY_DAY}`);
   await quickAdd().waitFor();
 }
 
@@ -47,6 +49,15 @@ async function add(...lines: string[]): Promise<void> {
   }
   // The line's hints fold away when it loses focus; let that happen before anything is measured.
   await quickAdd().blur();
+}
+
+/** A new project, then back to the list by day. */
+async function createProject(name: string): Promise<void> {
+  await page.getByRole('button', { name: 'New project' }).click();
+  await page.getByRole('textbox', { name: 'Project name' }).fill(name);
+  await page.keyboard.press('Enter');
+  await page.locator('[data-dnd-target="todos.nav"]', { hasText: name }).waitFor();
+  await page.goto(`${served.url}${ALL_BY_DAY}`);
 }
 
 async function centre(locator: Locator): Promise<{ x: number; y: number }> {
@@ -70,7 +81,7 @@ describe('with the mouse', () => {
     // Today's quick-add line plans for today; the All list then shows both days.
     await page.goto(`${served.url}#/todos/today`);
     await add('Gamma');
-    await page.goto(`${served.url}#/todos`);
+    await page.goto(`${served.url}${ALL_BY_DAY}`);
     await expect.poll(() => texts(FRIDAY)).toEqual(['Beta']);
     await mouseDrag(row('Gamma'), await centre(group(FRIDAY)));
     await expect.poll(() => texts(FRIDAY)).toEqual(expect.arrayContaining(['Beta', 'Gamma']));
@@ -84,6 +95,14 @@ describe('with the mouse', () => {
     await add('Beta fri');
     await mouseDrag(row('Beta'), await centre(navEntry('anytime')));
     await expect.poll(() => texts('nodate')).toEqual(['Beta']);
+  });
+
+  test('a todo dropped onto a project in the views column moves into it', async () => {
+    await createProject('Garden');
+    await add('Beta fri');
+    await mouseDrag(row('Beta'), await centre(page.locator('[data-dnd-target="todos.nav"]', { hasText: 'Garden' })));
+    await expect.poll(() => row('Beta').locator('.todo-context').textContent()).toBe('Garden');
+    await toast('Moved Beta to Garden').waitFor();
   });
 
   test('reordered inside a group, the order survives a reload', async () => {
@@ -102,10 +121,10 @@ describe('with the mouse', () => {
 
   test.each([
     ['a views entry that is no project, Today or Anytime', 'upcoming', 'Drop on a project, Today or Anytime'],
-    ['a month group', 'none', 'This group takes no drops'],
+    ['a month group', 'month', 'This group takes no drops'],
   ])('a drop onto %s shows the reason and changes nothing', async (_name, where, reason) => {
     await add('Later 20. 5.', 'Beta fri');
-    const target = where === 'none' ? page.locator('[data-dnd-key^="none:"]').first() : navEntry(where);
+    const target = where === 'month' ? page.locator('[data-dnd-key^="keep:month:"]').first() : navEntry(where);
     await mouseDrag(row('Beta'), await centre(target));
     await toast(reason).waitFor();
     expect(await page.locator('.toast', { hasText: 'Planned' }).count()).toBe(0);
@@ -129,10 +148,7 @@ describe('with the mouse', () => {
 
 describe('with the keyboard', () => {
   test('m opens "Move to…"; choosing a project moves the todo there', async () => {
-    await page.getByRole('button', { name: 'New project' }).click();
-    await page.getByRole('textbox', { name: 'Project name' }).fill('Garden');
-    await page.keyboard.press('Enter');
-    await page.goto(`${served.url}#/todos`);
+    await createProject('Garden');
     await add('Beta fri');
     await row('Beta').getByRole('button', { name: 'More' }).focus();
     await page.keyboard.press('m');
@@ -173,7 +189,7 @@ describe('with a finger', () => {
     const setting = page.getByRole('switch', { name: 'Drag with a finger' });
     await setting.click();
     await expect.poll(() => setting.getAttribute('aria-checked')).toBe('true');
-    await page.goto(`${served.url}#/todos`);
+    await page.goto(`${served.url}${ALL_BY_DAY}`);
     await add('Beta fri', 'Alpha');
     const from = await centre(row('Alpha').locator('.todo-text'));
     const to = await centre(group(FRIDAY));
