@@ -17,7 +17,6 @@ async function main(): Promise<void> {
     page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
     await page.goto(served.url);
     await page.waitForFunction(() => window.benchReady === true, null, { timeout: 120_000 });
-    console.error('page ready');
     const row = (await page.locator('.todo-row').first().boundingBox())!;
     await page.mouse.move(row.x + 40, row.y + row.height / 2);
     await page.mouse.down();
@@ -26,7 +25,6 @@ async function main(): Promise<void> {
       const y = i <= MOVES / 2 ? row.y + (880 - row.y) * (i / (MOVES / 2)) : 880 - 860 * ((i - MOVES / 2) / (MOVES / 2));
       await page.mouse.move(row.x + 40 + (i % 7), y);
     }
-    console.error('moves done');
     await page.mouse.up();
     const frames = await page.evaluate(() => window.frameTimes);
     const worst = Math.max(...frames);
