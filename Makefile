@@ -45,6 +45,7 @@ bench: deps bench-host
 	@scripts/host/with-display.sh npx tsx bench/journal.ts
 	npx tsx bench/notes-tree.ts
 	npx tsx bench/windows.ts
+	npx tsx bench/dnd.ts
 
 bench-host: build
 	@scripts/host/with-display.sh npx tsx bench/host.ts

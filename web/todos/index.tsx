@@ -2,8 +2,10 @@
 // `registerTodos` in its fixed order and `startTodos` once the page is up.
 
 import { render } from 'preact';
+import { registerTargets } from '../core/dnd';
 import type { UiRegistry } from '../core/registry/ui';
 import { TodosRailEntry } from './RailEntry';
+import { TODO_TARGETS } from './dnd/targets';
 import { runReminders } from './reminders/run';
 import { WhenPopoverHost } from './when/WhenPopover';
 
@@ -15,6 +17,7 @@ export function registerTodos(ui: UiRegistry): void {
   ui.sheet('todo', () => import('./TodoSheet'));
   ui.sheet('reminder', () => import('./reminders/AddReminderSheet'));
   ui.railEntry('todos', TodosRailEntry);
+  registerTargets(TODO_TARGETS);
 }
 
 /** The sections this feature fills on record pages. */

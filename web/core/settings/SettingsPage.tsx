@@ -5,6 +5,7 @@ import { pageTheme } from '../theme';
 import { Icon } from '../ui/Icon';
 import { dragRegionDown } from '../workspace/desktop';
 import { ReminderSettings } from '../../todos/reminders/ReminderSettings';
+import { TouchDragSetting } from '../dnd/TouchDragSetting';
 
 export interface SettingsProps {
   vault: VaultSession | undefined;
@@ -201,6 +202,7 @@ export function SettingsPage({ vault, onback, onexport, onimport, onundo }: Sett
         </section>
         <Privacy vault={vault} />
         <ReminderSettings />
+        <TouchDragSetting />
         <Backups onexport={onexport} onimport={onimport} onundo={onundo} busy={busy} />
       </div>
     </main>

@@ -1,5 +1,6 @@
 /** The status board: To do, Doing, Waiting and Done columns of cards; long columns render only the cards in sight. */
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
+import { useDraggable } from '../../core/dnd';
 import { openSheet } from '../../core/overlays/sheets';
 import { Icon } from '../../core/ui/Icon';
 import { weekdayDate } from '../../data/clock';
@@ -7,7 +8,9 @@ import { todoReminderMoment } from '../../data/ops/reminderRules';
 import { clock } from '../../data/clock';
 import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
-import type { TodoView } from '../../data/types';
+import type { ItemRec, TodoView } from '../../data/types';
+import { todoSource } from '../dnd/rowDrag';
+import { openTodoMenu } from '../rowMenu';
 import { contextOf, isOverdue, rowDayLabel } from '../model';
 import { deleteTodo, toggleTodo } from '../todoActions';
 import { openWhen } from '../when/whenStore';
@@ -36,8 +39,11 @@ function Card({ todo, order }: { todo: TodoView; order: readonly string[] }) {
   const reminder = !todo.done ? todoReminderMoment(todo.reminder, todo.day, todo.time) : undefined;
   const people = todo.rovivi.map((id) => state.recs.get(id)?.title ?? '').filter((t) => t !== undefined);
   const selected = selection.value.ids.includes(todo.id);
+  const card = useRef<HTMLLIElement>(null);
+  useDraggable(card, { ...todoSource(todo.id, (at) => openTodoMenu(at, todo, state.recs.get(todo.id) as ItemRec | undefined, () => openSheet('todo', { id: todo.id }))), card: true });
   return (
     <li
+      ref={card}
       class={`todo-card${todo.done ? ' done' : ''}${selected ? ' selected' : ''}`}
       data-dnd-id={todo.id}
       tabIndex={focusedRow.value === todo.id ? 0 : -1}
