@@ -1,7 +1,7 @@
 import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
-import { notesCommands, registerNotes } from '../notes';
+import { noteSections, notesCommands, registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
@@ -27,7 +27,7 @@ registerEdition(features, ui, {
     { id: 'todos', register: registerTodos },
     { id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) },
   ],
-  sectionView: (key) => todoSections[key] ?? (() => import('./registry/PendingSection')),
+  sectionView: (key) => todoSections[key] ?? noteSections[key] ?? (() => import('./registry/PendingSection')),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 

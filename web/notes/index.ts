@@ -3,6 +3,7 @@
 // place and project pages. The main module calls `registerNotes` in its
 // fixed order; nothing registers on import.
 
+import { h } from 'preact';
 import { pickerData } from '../core/overlays/pickers/store';
 import type { UiRegistry } from '../core/registry/ui';
 import { services } from '../core/services';
@@ -15,6 +16,9 @@ import { RecentPanel } from './tree/RecentPanel';
 import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
+import { detailsTabs } from '../core/workspace/Details';
+import BacklinksSection from './links/BacklinksSection';
+import { installRefLinks } from './links/RefView';
 
 export { openDailyNote } from './tree/actions';
 
@@ -23,7 +27,14 @@ export const notesCommands: readonly { id: string; label: string; run: () => voi
   { id: 'note.daily', label: "Today's note", run: () => void openDailyNote() },
 ];
 
+/** The record-page sections this feature fills. */
+export const noteSections: Readonly<Record<string, () => Promise<{ default: any }>>> = {
+  backlinks: () => import('./links/BacklinksSection'),
+};
+
 export function registerNotes(ui: UiRegistry): void {
+  installRefLinks();
+  detailsTabs.set('backlinks', { label: 'Backlinks', view: ({ note }) => h(BacklinksSection, { record: note }) });
   const otherDrags = services.dragging;
   services.dragging = () => isTreeDragging() || otherDrags();
   sidebarPanels.set('files', FilesPanel);
