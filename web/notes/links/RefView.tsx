@@ -1,4 +1,5 @@
 /** A reference in the read view: a link to its record, or a broken link whose menu creates the target. */
+import './links.css';
 import { openMenu } from '../../core/overlays/menu';
 import { toast } from '../../core/overlays/toasts';
 import { route } from '../../data/model/naming';
