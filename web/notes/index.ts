@@ -19,6 +19,8 @@ import { NOTES_ROOT, rowTitle } from './tree/rows';
 import { detailsTabs } from '../core/workspace/Details';
 import BacklinksSection from './links/BacklinksSection';
 import { installRefLinks } from './links/RefView';
+import { noteSearch } from '../core/palette/rows';
+import { sidebarSearch } from './search/sidebar';
 
 export { openDailyNote } from './tree/actions';
 
@@ -34,6 +36,7 @@ export const noteSections: Readonly<Record<string, () => Promise<{ default: any 
 
 export function registerNotes(ui: UiRegistry): void {
   installRefLinks();
+  noteSearch.current = (state, query) => sidebarSearch(state, query);
   detailsTabs.set('backlinks', { label: 'Backlinks', view: ({ note }) => h(BacklinksSection, { record: note }) });
   const otherDrags = services.dragging;
   services.dragging = () => isTreeDragging() || otherDrags();
