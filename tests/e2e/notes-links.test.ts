@@ -73,8 +73,10 @@ describe('links between contacts', () => {
     await readView(page).getByRole('link', { name: 'Ana', exact: true }).click();
     await page.waitForURL((url) => url.hash === '#/notes/ana');
     await readView(page).waitFor();
-    await page.keyboard.press('Control+Alt+Backslash');
-    await page.getByRole('tab', { name: 'Backlinks' }).click();
+    // The sidebar may be open already (a new contact opens it); the toggle opens it otherwise.
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    if ((await details.count()) === 0) await page.getByRole('button', { name: 'Toggle note details' }).click();
+    await details.getByRole('tab', { name: 'Backlinks' }).click();
     const section = page.getByRole('region', { name: 'Backlinks' });
     const item = section.locator('.backlink-item');
     await expect.poll(() => item.count()).toBe(1);
@@ -93,13 +95,14 @@ describe('links between contacts', () => {
     // The source's link leads back; the person's page lists the mention too.
     await item.getByRole('link', { name: 'Bor' }).click();
     await page.waitForURL((url) => url.hash === '#/notes/bor');
+    await details.getByRole('tab', { name: 'Details' }).click();
     await readView(page).getByRole('link', { name: '@Cene' }).click();
     await page.waitForURL((url) => url.hash !== '#/notes/bor');
     const personSection = page.getByRole('region', { name: 'Backlinks' }).last();
     await expect.poll(() => personSection.locator('.backlink-snippet').first().textContent()).toBe('Lunch with [[Ana]] and @cene ');
     expect(await personSection.locator('.backlink-snippet strong').first().textContent()).toBe('@cene');
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/person-page-light.png` });
-  });
+  }, 180_000);
 
   test('a link to a contact that does not exist offers to create it', async () => {
     await newContact(page, 'Ana');

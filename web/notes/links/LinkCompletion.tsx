@@ -21,10 +21,10 @@ async function createFor(candidate: Candidate): Promise<string | null> {
     return null;
   }
   const made = outcome.result.changes.find((c) => c.kind === 'rec' && c.before === null && c.after?.type === type);
-  const rec = made?.kind === 'rec' ? (made.after as { handle?: unknown; tag?: unknown; title?: unknown } | null) : null;
+  const rec = made?.kind === 'rec' ? (made.after as { handle?: unknown; tag?: unknown } | null) : null;
   const key = type === 'person' ? rec?.handle : rec?.tag;
+  // The operation's own toast says "Created {title}".
   if (typeof key !== 'string') return null;
-  toast(`Created ${typeof rec?.title === 'string' ? rec.title : title}`);
   return (type === 'person' ? '@' : '#') + key;
 }
 
