@@ -3,7 +3,7 @@ import type { RefObject } from 'preact';
 import { useState } from 'preact/hooks';
 import { toast } from '../../core/overlays/toasts';
 import { appState } from '../../data/state/app';
-import { run } from '../tree/actions';
+import { workspace } from '../../data/pipeline';
 import { applyCompletion, completionCandidates, completionTrigger, type Candidate, type Trigger } from './completion';
 
 interface Open {
@@ -15,12 +15,14 @@ interface Open {
 /** The handle or tag of the record a create entry just made, or null when creating failed. */
 async function createFor(candidate: Candidate): Promise<string | null> {
   const { type, title } = candidate.create!;
-  const outcome = await run('page.create', { type, title });
-  if (!outcome.ok) {
-    toast(outcome.message, { tone: 'error' });
+  // Dispatched directly: saving the drafts first would end the very edit being completed.
+  let message = 'Could not create it';
+  const result = await workspace.dispatch('page.create', { type, title }, { onError: (error) => (message = error.message) });
+  if (!result) {
+    toast(message, { tone: 'error' });
     return null;
   }
-  const made = outcome.result.changes.find((c) => c.kind === 'rec' && c.before === null && c.after?.type === type);
+  const made = result.changes.find((c) => c.kind === 'rec' && c.before === null && c.after?.type === type);
   const rec = made?.kind === 'rec' ? (made.after as { handle?: unknown; tag?: unknown } | null) : null;
   const key = type === 'person' ? rec?.handle : rec?.tag;
   // The operation's own toast says "Created {title}".
