@@ -67,6 +67,13 @@ function timeBacklinks(): { ms: number; total: number } {
   return { ms: performance.now() - started, total: result.total };
 }
 
+/** Milliseconds for the notes search alone to answer a query. */
+function timeSearch(query: string): number {
+  const started = performance.now();
+  searchNotes(state, { query, sort: 'updated' });
+  return performance.now() - started;
+}
+
 let edits = 0;
 /** Milliseconds for the link graph to follow a one-note edit. */
 function timeGraphEdit(): number {
@@ -80,4 +87,4 @@ function timeGraphEdit(): number {
 }
 
 render(<Search />, document.getElementById('app')!);
-Object.assign(window, { benchBacklinks: timeBacklinks, benchGraphEdit: timeGraphEdit, benchReady: true });
+Object.assign(window, { benchSearch: timeSearch, benchBacklinks: timeBacklinks, benchGraphEdit: timeGraphEdit, benchReady: true });

@@ -13,7 +13,7 @@ const BACKLINKS_TARGET_MS = 20;
 const GRAPH_TARGET_MS = 5;
 const QUERIES = ['garden coffee', 'size4', 'zz', 'ana'];
 
-type Bench = { benchBacklinks(): { ms: number; total: number }; benchGraphEdit(): number };
+type Bench = { benchSearch(query: string): number; benchBacklinks(): { ms: number; total: number }; benchGraphEdit(): number };
 
 async function main(): Promise<void> {
   const served = await serveBenchPage('notes-links', 'notes-links.page.tsx', [], '<div id="app"></div>');
@@ -39,11 +39,21 @@ async function main(): Promise<void> {
       }
     }
     await meter.detach();
+    await search.fill('size4');
+    const found = await page.locator('p').first().textContent();
     const sorted = [...perKey].sort((a, b) => a - b);
     const p95 = sorted[Math.floor(sorted.length * 0.95)]!;
     console.log(`notes search, 10,000 contacts with 1,000-character texts and 3 properties, ${perKey.length} keystrokes (script time per keystroke)`);
-    console.log(`  median ${median(perKey).toFixed(2)} ms · p95 ${p95.toFixed(2)} ms · target < ${KEY_TARGET_MS} ms`);
+    console.log(`  median ${median(perKey).toFixed(2)} ms · p95 ${p95.toFixed(2)} ms · target < ${KEY_TARGET_MS} ms · "size4": ${found}`);
     if (p95 >= KEY_TARGET_MS) process.exitCode = 1;
+    // The search alone, timed in the page, as a check on the metric above.
+    const prefixes = QUERIES.flatMap((query) => [...query].map((_, n) => query.slice(0, n + 1)));
+    const alone: number[] = [];
+    for (const query of [...prefixes, ...prefixes]) alone.push(await page.evaluate((q) => (window as unknown as Bench).benchSearch(q), query));
+    const counted = alone.slice(prefixes.length).sort((a, b) => a - b);
+    const aloneP95 = counted[Math.floor(counted.length * 0.95)]!;
+    console.log(`  the notes search alone per query: median ${median(counted).toFixed(2)} ms · p95 ${aloneP95.toFixed(2)} ms · target < ${KEY_TARGET_MS} ms`);
+    if (aloneP95 >= KEY_TARGET_MS) process.exitCode = 1;
 
     const links: number[] = [];
     let total = 0;
