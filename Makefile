@@ -40,6 +40,7 @@ bench: deps bench-host
 	npx tsx bench/todos.ts
 	npx tsx bench/todo-views.ts
 	npx tsx bench/notes-text.ts
+	npx tsx bench/notes-links.ts
 	npx tsx bench/vcard.ts
 	@scripts/host/with-display.sh npx tsx bench/app.ts
 	@scripts/host/with-display.sh npx tsx bench/journal.ts

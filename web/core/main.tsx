@@ -1,7 +1,7 @@
 import { render } from 'preact';
 import { workspace } from '../data';
 import { autosavePending, loadDetailsView, pageActions, registerContacts } from '../contacts';
-import { notesCommands, registerNotes, templateCommands } from '../notes';
+import { noteSections, notesCommands, registerNotes, templateCommands } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
@@ -28,7 +28,9 @@ registerEdition(features, ui, {
     { id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) },
   ],
   sectionView: (key) =>
-    key === 'activity' ? () => import('./recordPage/ActivitySection') : (todoSections[key] ?? (() => import('./registry/PendingSection'))),
+    key === 'activity'
+      ? () => import('./recordPage/ActivitySection')
+      : (todoSections[key] ?? noteSections[key] ?? (() => import('./registry/PendingSection'))),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
 });
 

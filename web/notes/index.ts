@@ -3,6 +3,7 @@
 // place and project pages. The main module calls `registerNotes` in its
 // fixed order; nothing registers on import.
 
+import { h } from 'preact';
 import { pickerData } from '../core/overlays/pickers/store';
 import type { UiRegistry } from '../core/registry/ui';
 import { services } from '../core/services';
@@ -18,6 +19,11 @@ import { noteMenuExtras } from '../core/workspace/tabMenus';
 import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
+import { detailsTabs } from '../core/workspace/Details';
+import BacklinksSection from './links/BacklinksSection';
+import { installRefLinks } from './links/RefView';
+import { noteSearch } from '../core/palette/rows';
+import { sidebarSearch } from './search/sidebar';
 
 export { openDailyNote } from './tree/actions';
 export { templateCommands } from './properties/templateCommands';
@@ -27,7 +33,15 @@ export const notesCommands: readonly { id: string; label: string; run: () => voi
   { id: 'note.daily', label: "Today's note", run: () => void openDailyNote() },
 ];
 
+/** The record-page sections this feature fills. */
+export const noteSections: Readonly<Record<string, () => Promise<{ default: any }>>> = {
+  backlinks: () => import('./links/BacklinksSection'),
+};
+
 export function registerNotes(ui: UiRegistry): void {
+  installRefLinks();
+  noteSearch.current = (state, query) => sidebarSearch(state, query);
+  detailsTabs.set('backlinks', { label: 'Backlinks', view: ({ note }) => h(BacklinksSection, { record: note }) });
   const otherDrags = services.dragging;
   services.dragging = () => isTreeDragging() || otherDrags();
   sidebarPanels.set('files', FilesPanel);

@@ -33,6 +33,9 @@ export interface RowInput {
   meta: (result: SearchResult) => string;
 }
 
+/** The notes search of the notes feature, when installed: note ids matching a query, best first. */
+export const noteSearch: { current: ((state: WorkspaceState, query: string) => readonly string[]) | null } = { current: null };
+
 const NEW_NOTE_PREFIX = /^(note|document|contact|entry|book):\s*/i;
 const PER_TYPE = 30;
 const KIND_ORDER: Record<string, number> = { goto: 0, command: 1, record: 2 };
@@ -158,6 +161,15 @@ export function paletteRows(input: RowInput): PaletteRow[] {
   for (const hit of found) {
     if (hit.why === 'body' || hit.score <= 30) other.push(recordRow(hit, input, 'Other matches'));
     else results.push(recordRow(hit, input, 'Results'));
+  }
+  // Notes the notes search finds (their properties, say) that the record search missed.
+  if (!people && noteSearch.current) {
+    const listed = new Set(found.map((hit) => hit.id));
+    for (const id of noteSearch.current(input.state, query).filter((id) => !listed.has(id)).slice(0, PER_TYPE)) {
+      const rec = input.state.recs.get(id);
+      const title = rec?.type === 'item' ? (rec.body?.title ?? rec.title) : '';
+      other.push(recordRow({ id, type: 'note', title, score: 5, why: 'prop', archived: false }, input, 'Other matches'));
+    }
   }
   if (!people) {
     for (const command of input.commands) {

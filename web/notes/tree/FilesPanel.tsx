@@ -28,6 +28,7 @@ import { SORT_LABELS, sortFrom, TREE_SORTS, type TreeSort } from './sorting';
 import { indentOf } from './drop';
 import { useTreeDrag } from './treeDrag';
 import { filesSearch } from '../bookmarks/savedSearch';
+import { sidebarSearch } from '../search/sidebar';
 
 /** Another panel asks the tree to open its new-folder row inside this folder. */
 export const newFolderWanted = signal<string | null>(null);
@@ -50,15 +51,10 @@ function currentFolder(s: WorkspaceState): string | null {
   return rec ? memberFolder(rec) : null;
 }
 
-/** The notes whose title holds the query, while searching. */
+/** The notes the notes search finds, while searching. */
 function searchMatches(s: WorkspaceState, query: string): Set<string> | undefined {
-  const needle = normalise(query);
-  if (!needle) return undefined;
-  const found = new Set<string>();
-  for (const rec of s.recs.values()) {
-    if (rec.type === 'item' && rec.body && !rec.archived && normalise(rowTitle(rec)).includes(needle)) found.add(rec.id);
-  }
-  return found;
+  if (!normalise(query)) return undefined;
+  return new Set(sidebarSearch(s, query));
 }
 
 export function FilesPanel({ filter }: { filter: string }) {

@@ -8,6 +8,7 @@ import { newFolderWanted } from './FilesPanel';
 import { clock } from '../../data/clock';
 import { normalise } from '../../data/model/text';
 import { lastEditLabel } from './meta';
+import { sidebarSearch } from '../search/sidebar';
 import { recentRows } from './recent';
 import { rowMenu } from './rowMenu';
 import { ancestors, NOTES_ROOT, rowTitle, type TreeRow } from './rows';
@@ -21,10 +22,10 @@ export function RecentPanel({ filter }: { filter: string }) {
   const treeSort = sortFrom(pref('notes.treeSort'), TREE_SORTS);
   const recent = pref('recent');
   const needle = normalise(filter);
-  const rows = useMemo(
-    () => recentRows(s, recent, sort).filter((row) => !needle || normalise(row.title).includes(needle)),
-    [s, recent, sort, needle],
-  );
+  const rows = useMemo(() => {
+    const found = needle ? new Set(sidebarSearch(s, needle)) : null;
+    return recentRows(s, recent, sort).filter((row) => !found || found.has(row.id));
+  }, [s, recent, sort, needle]);
   const [selection, setSelection] = useState<Selection>(EMPTY);
   const [error, setError] = useState('');
   const order = rows.map((r) => r.id);

@@ -9,6 +9,7 @@ import { appState } from '../../../data/state/app';
 import { applyFormat, FORMAT_ENTRIES } from '../tools/format';
 import { renderBlocks, type RenderOptions } from '../markdown/render';
 import type { Block } from '../markdown/types';
+import { useLinkCompletion } from '../../links/LinkCompletion';
 import { toggleTask } from '../markdown/tasks';
 import { noteDrafts, type DraftRegistry } from './drafts';
 import { useBlockSlices } from './readSlices';
@@ -39,6 +40,7 @@ export function formatOpenEditor(note: string, format: string): boolean {
   apply?.(format);
   return apply !== undefined;
 }
+const CARET_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown']);
 const ACTIVE = 'a, button, input, select, textarea, summary, label';
 /** One slice of a read view; earlier slices are not built again as later ones arrive. */
 const ReadSlice = memo(function ReadSlice({ blocks, options }: { blocks: readonly Block[]; options: RenderOptions }) {
@@ -137,6 +139,16 @@ export function TextEditor({
     wasEditing.current = editing;
   }, [editing]);
 
+  const completion = useLinkCompletion(area, (text, caret) => {
+    editor.input(text);
+    const el = area.current;
+    if (!el) return;
+    el.value = text;
+    el.focus();
+    el.setSelectionRange(caret, caret);
+    grow(el);
+  });
+
   const toggle = useMemo(
     () => (line: number) => {
       const { text, hash } = storedText(ports.state(), id);
@@ -182,6 +194,7 @@ export function TextEditor({
   const sending = buffer.sending.value !== null;
   const conflict = editor.conflict.value;
   const onKeyDown = (event: JSX.TargetedKeyboardEvent<HTMLTextAreaElement>) => {
+    if (completion.keyDown(event)) return;
     const formatting = FORMAT_BY_COMBO.get(normaliseKey(event));
     if (formatting) {
       event.preventDefault();
@@ -229,9 +242,18 @@ export function TextEditor({
         onInput={(event) => {
           editor.input(event.currentTarget.value);
           grow(event.currentTarget);
+          completion.refresh();
         }}
         onKeyDown={onKeyDown}
+        onKeyUp={(event) => {
+          // ↑/↓ move inside an open list; other caret keys ask again.
+          const listKey = completion.isOpen && (event.key === 'ArrowUp' || event.key === 'ArrowDown');
+          if (CARET_KEYS.has(event.key) && !listKey) completion.refresh();
+        }}
+        onClick={() => completion.refresh()}
+        onBlur={() => completion.close()}
       />
+      {completion.list}
       <p class="note-hint">markdown · @ # [[ link · esc done</p>
       {error && (
         <div class="note-error" role="alert">

@@ -25,6 +25,11 @@ function matchAt(pattern: RegExp, s: string, at: number): RegExpExecArray | null
 }
 
 const isWord = (c: string | undefined) => c !== undefined && WORD.test(c);
+// What may not stand right before a mention, tag or invoice reference (besides letters and digits).
+const NOT_BEFORE_MENTION = new Set('_@.&/-');
+const NOT_BEFORE_TAG = new Set('_#&/-');
+const NOT_BEFORE_INVOICE = new Set('_/.');
+const blocks = (c: string | undefined, others: ReadonlySet<string>) => c !== undefined && (WORD.test(c) || others.has(c));
 const isSpace = (c: string | undefined) => c === undefined || /\s/.test(c);
 
 /** Where an address may lead: internal "#/…", http(s) or mailto; null for anything else. */
@@ -151,10 +156,15 @@ class InlineScanner {
     const inside = s.slice(i + 2, end);
     if (/[[\]\n]/.test(inside)) return false;
     const bar = inside.indexOf('|');
-    const target = bar < 0 ? inside : inside.slice(0, bar);
-    const label = bar < 0 ? inside : inside.slice(bar + 1);
-    if (target.length < 1 || target.length > 200 || label.length < 1 || label.length > 200) return false;
-    return this.emit({ t: 'wiki', target, label, key: 'page:' + foldLetters(target).replace(/\s+/g, ' ').trim() }, end + 2);
+    const rawTarget = bar < 0 ? inside : inside.slice(0, bar);
+    const rawLabel = bar < 0 ? inside : inside.slice(bar + 1);
+    if (rawTarget.length < 1 || rawTarget.length > 200 || rawLabel.length < 1 || rawLabel.length > 200) return false;
+    // A target that is blank once trimmed is no link.
+    const target = rawTarget.trim();
+    const label = rawLabel.trim() || target;
+    if (!target) return false;
+    const raw = s.slice(i, end + 2);
+    return this.emit({ t: 'wiki', target, label, key: 'page:' + foldLetters(target).replace(/\s+/g, ' ').trim(), raw }, end + 2);
   }
 
   /** "[text](address)" or, with `image`, "![alt](address)" starting at `open` (the "["). */
@@ -197,31 +207,28 @@ class InlineScanner {
   private mention(): boolean {
     if (this.options.foreign) return false;
     const { s, i } = this;
-    const before = s[i - 1];
-    if (isWord(before) || before === '.' || before === '@') return false;
+    if (blocks(s[i - 1], NOT_BEFORE_MENTION)) return false;
     const match = matchAt(HANDLE_AT, s, i + 1);
     if (!match) return false;
     const handle = handleKey(match[0]);
     if (!handle) return false;
-    return this.emit({ t: 'mention', handle, key: 'person:' + handle }, i + 1 + match[0].length);
+    return this.emit({ t: 'mention', handle, key: 'person:' + handle, raw: '@' + match[0] }, i + 1 + match[0].length);
   }
 
   private tag(): boolean {
     if (this.options.foreign) return false;
     const { s, i } = this;
-    const before = s[i - 1];
-    if (isWord(before) || before === '&' || before === '/') return false;
+    if (blocks(s[i - 1], NOT_BEFORE_TAG)) return false;
     const match = matchAt(TAG_AT, s, i + 1);
     if (!match) return false;
     const tag = handleKey(match[0]);
-    return this.emit({ t: 'tag', tag, key: 'tag:' + tag }, i + 1 + match[0].length);
+    return this.emit({ t: 'tag', tag, key: 'tag:' + tag, raw: '#' + match[0] }, i + 1 + match[0].length);
   }
 
   private invoice(): boolean {
     if (this.options.foreign) return false;
     const { s, i } = this;
-    const before = s[i - 1];
-    if (isWord(before) || before === '/' || before === '.') return false;
+    if (blocks(s[i - 1], NOT_BEFORE_INVOICE)) return false;
     const match = matchAt(INVOICE_AT, s, i);
     if (!match) return false;
     const year = match[2]!.length === 2 ? `20${match[2]}` : match[2]!;

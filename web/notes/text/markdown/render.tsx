@@ -1,7 +1,7 @@
 // Preact elements from note tokens. Text always goes in as text nodes, so raw
 // HTML in a note shows as written; no markup string ever reaches the page.
 
-import type { ComponentChildren, JSX } from 'preact';
+import { Fragment, type ComponentChildren, type JSX } from 'preact';
 import { LINK_SCHEMES, openExternal } from '../../../host/client';
 import type { Block, Inline } from './types';
 
@@ -13,6 +13,11 @@ export interface RenderOptions {
   /** Opens an external address; the host's external-link path by default. */
   openExternal?: (href: string) => void;
 }
+
+export type RefToken = Extract<Inline, { t: 'wiki' | 'mention' | 'tag' | 'invoice' }>;
+
+/** Renders a wiki link, mention, tag or reference; the links feature installs one that resolves them. */
+export const refRenderer: { current: ((token: RefToken) => ComponentChildren) | null } = { current: null };
 
 const CALLOUT_LABELS: Readonly<Record<string, string>> = {
   NOTE: 'Note',
@@ -63,31 +68,23 @@ function renderInline(tokens: readonly Inline[], options: RenderOptions): Compon
           </a>
         );
       case 'wiki':
-        return (
-          <span key={n} class="md-ref" data-key={token.key}>
-            {token.label}
-          </span>
-        );
       case 'mention':
-        return (
-          <span key={n} class="md-ref" data-key={token.key}>
-            @{token.handle}
-          </span>
-        );
       case 'tag':
-        return (
-          <span key={n} class="md-ref" data-key={token.key}>
-            #{token.tag}
-          </span>
-        );
       case 'invoice':
-        return (
-          <span key={n} class="md-ref" data-key={token.key}>
-            {token.v}
-          </span>
-        );
+        if (refRenderer.current) return <Fragment key={n}>{refRenderer.current(token)}</Fragment>;
+        return plainRef(token, n);
     }
   });
+}
+
+/** A reference as plain text, where nothing resolves it (read-only renderings). */
+function plainRef(token: RefToken, n: number): ComponentChildren {
+  const text = token.t === 'wiki' ? token.label : token.t === 'mention' ? '@' + token.handle : token.t === 'tag' ? '#' + token.tag : token.v;
+  return (
+    <span key={n} class="md-ref" data-key={token.key}>
+      {text}
+    </span>
+  );
 }
 
 const inlinePlain = (tokens: readonly Inline[]) =>

@@ -9,9 +9,9 @@ export type Inline =
   | { t: 'br' }
   | { t: 'strong' | 'em' | 'del'; c: Inline[] }
   | { t: 'link'; href: string; kind: LinkKind; title?: string; c: Inline[] }
-  | { t: 'wiki'; target: string; label: string; key: string }
-  | { t: 'mention'; handle: string; key: string }
-  | { t: 'tag'; tag: string; key: string }
+  | { t: 'wiki'; target: string; label: string; key: string; raw: string }
+  | { t: 'mention'; handle: string; key: string; raw: string }
+  | { t: 'tag'; tag: string; key: string; raw: string }
   | { t: 'invoice'; v: string; key: string };
 
 export type Align = 'left' | 'right' | 'center' | null;

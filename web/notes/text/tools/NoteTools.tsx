@@ -2,7 +2,9 @@
 // the outline, the chapter navigator and the version history.
 
 import { useState } from 'preact/hooks';
-import { inbound } from '../../../data/model/links';
+import { detailsTab } from '../../../core/workspace/Details';
+import { detailsOpen } from '../../../core/workspace/store';
+import { backlinkCount } from '../../links/backlinks';
 import { appState } from '../../../data/state/app';
 import { parseBlocks } from '../markdown/blocks';
 import { chaptersOf, countText, type Chapter } from '../markdown/plain';
@@ -50,12 +52,21 @@ export function NoteTools({
   const draft = drafts.get(ports.channel(), id);
   const text = draft ? draft.body.value : storedText(state, id).text;
   const { words, characters } = countText(text);
-  const backlinks = inbound(state).get(id)?.length ?? 0;
+  const backlinks = backlinkCount(state, id);
   const chapters = chaptersOf(parseBlocks(text));
   return (
     <div class="note-tools">
       <div class="note-status" role="group" aria-label="Note status">
-        <button type="button" class="contact-link-button" aria-label={`${backlinks} backlinks`} title="Open backlinks">
+        <button
+          type="button"
+          class="contact-link-button"
+          aria-label={`${backlinks} backlinks`}
+          title="Open backlinks"
+          onClick={() => {
+            detailsTab.value = 'backlinks';
+            detailsOpen.value = true;
+          }}
+        >
           {grouped(backlinks)} backlinks
         </button>
         <span>{grouped(words)} words</span>
