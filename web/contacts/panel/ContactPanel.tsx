@@ -25,6 +25,8 @@ import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
 import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
+import { TouchOffers } from '../touch/TouchOffers';
+import { TouchPanel } from '../touch/TouchPanel';
 
 export interface ContactPanelProps {
   id: string;
@@ -161,7 +163,13 @@ export function ContactPanel({
         </button>
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
-      <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
+      <InteractionHistory
+        editor={interactions}
+        history={history}
+        idPrefix={`${prefix}-interaction`}
+        offers={<TouchOffers editor={interactions} contactId={id} />}
+      />
+      <TouchPanel contactId={id} idPrefix={`${prefix}-touch`} />
       <div class="contact-notes">
         <span class="contact-notes-label" aria-hidden="true">
           Notes <span class="contact-optional">Optional</span>

@@ -5,6 +5,7 @@ import { pageTheme } from '../theme';
 import { Icon } from '../ui/Icon';
 import { dragRegionDown } from '../workspace/desktop';
 import { ReminderSettings } from '../../todos/reminders/ReminderSettings';
+import { TouchSettings } from '../../contacts/touch/TouchSettings';
 
 export interface SettingsProps {
   vault: VaultSession | undefined;
@@ -201,6 +202,7 @@ export function SettingsPage({ vault, onback, onexport, onimport, onundo }: Sett
         </section>
         <Privacy vault={vault} />
         <ReminderSettings />
+        <TouchSettings />
         <Backups onexport={onexport} onimport={onimport} onundo={onundo} busy={busy} />
       </div>
     </main>
