@@ -61,24 +61,14 @@ export function TouchPanel({ contactId, idPrefix, ports = windowTouchPorts, now 
         </select>
       </div>
       <div class="contact-actions">
-        <button
-          type="button"
-          class="contact-secondary"
-          disabled={busy || !birthday}
-          title={birthday ? undefined : 'Add a birthday first'}
-          onClick={() => remind(birthday)}
-        >
-          Remind me on their birthday
-        </button>
-        <button
-          type="button"
-          class="contact-secondary"
-          disabled={busy || !followUp}
-          title={followUp ? undefined : 'Set a follow-up date ahead first'}
-          onClick={() => remind(followUp)}
-        >
-          Remind me to follow up
-        </button>
+        {[
+          { label: 'Remind me on their birthday', plan: birthday, missing: 'Add a birthday first' },
+          { label: 'Remind me to follow up', plan: followUp, missing: 'Set a follow-up date ahead first' },
+        ].map(({ label, plan, missing }) => (
+          <button key={label} type="button" class="contact-secondary" disabled={busy || !plan} title={plan ? undefined : missing} onClick={() => remind(plan)}>
+            {label}
+          </button>
+        ))}
       </div>
       {error && (
         <p class="contact-error" role="alert">
