@@ -22,10 +22,17 @@ export type CalendarTarget =
   | { id: 'calendar.month'; day: string }
   | { id: 'calendar.list' };
 
+/** Where a timed drop lands in its day column, for the live preview. */
+export interface Landing {
+  day: string;
+  start: number;
+  end: number;
+}
+
 export type DropResult =
-  | { call: { op: string; args: Record<string, unknown> }; label: string }
+  | { call: { op: string; args: Record<string, unknown> }; label: string; at?: Landing }
   | { refuse: string }
-  | { nothing: true; label: string };
+  | { nothing: true; label: string; at?: Landing };
 
 export const REFUSE_OUTSIDE = 'Google events move in Google';
 
@@ -45,15 +52,16 @@ export function dropOn(dragged: Dragged, target: CalendarTarget): DropResult {
       const length = dragged.allDay ? 60 : lengthInMinutes(dragged);
       const start = movedStart(target.pointer, target.grab, Math.min(length, DAY_MINUTES));
       const label = timedLabel(target.day, start, length);
+      const at = { day: target.day, start, end: Math.min(start + length, DAY_MINUTES) };
       if (dragged.kind === 'todo') {
         const time = clockTime(start);
-        if (!dragged.allDay && dragged.start === `${target.day}T${time}:00`) return { nothing: true, label };
-        return { call: { op: 'todo.plan', args: { id, day: target.day, time } }, label };
+        if (!dragged.allDay && dragged.start === `${target.day}T${time}:00`) return { nothing: true, label, at };
+        return { call: { op: 'todo.plan', args: { id, day: target.day, time } }, label, at };
       }
       const next = dateTimeAt(target.day, start);
       const end = addMinutes(next, length);
-      if (!dragged.allDay && next === dragged.start && end === dragged.end) return { nothing: true, label };
-      return { call: { op: 'event.edit', args: { id, fields: { start: next, end, allDay: false } } }, label };
+      if (!dragged.allDay && next === dragged.start && end === dragged.end) return { nothing: true, label, at };
+      return { call: { op: 'event.edit', args: { id, fields: { start: next, end, allDay: false } } }, label, at };
     }
     case 'calendar.allday': {
       const label = target.day;
@@ -84,12 +92,13 @@ export function resizeTo(dragged: Dragged, day: string, pointer: number): DropRe
   const startMinute = dragged.start.slice(0, 10) === day ? minuteOf(clockOf(dragged.start)) : 0;
   const end = resizedEnd(startMinute, pointer);
   const label = `${clockTime(startMinute)}–${end >= DAY_MINUTES ? '24:00' : clockTime(end)}`;
+  const at = { day, start: startMinute, end };
   if (dragged.kind === 'todo') {
     const duration = end - startMinute;
-    if (duration === lengthInMinutes(dragged)) return { nothing: true, label };
-    return { call: { op: 'todo.plan', args: { id: dragged.id, day, time: clockTime(startMinute), duration } }, label };
+    if (duration === lengthInMinutes(dragged)) return { nothing: true, label, at };
+    return { call: { op: 'todo.plan', args: { id: dragged.id, day, time: clockTime(startMinute), duration } }, label, at };
   }
   const next = dateTimeAt(day, end);
-  if (next === dragged.end) return { nothing: true, label };
-  return { call: { op: 'event.edit', args: { id: dragged.id, fields: { end: next } } }, label };
+  if (next === dragged.end) return { nothing: true, label, at };
+  return { call: { op: 'event.edit', args: { id: dragged.id, fields: { end: next } } }, label, at };
 }
