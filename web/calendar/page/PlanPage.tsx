@@ -45,6 +45,13 @@ function entriesFor(state: WorkspaceState, period: Period, today: string) {
   return byDay(timeline(state, { from: period.from, to: period.to }, today, sources()));
 }
 
+/** The day another view opens on: today when it is in view, else the period's first day. */
+function dayInView(period: Period, today: string): string {
+  const month = period.view === 'month' ? period.anchor.slice(0, 7) : undefined;
+  const inView = month ? today.slice(0, 7) === month : today >= period.from && today <= period.to;
+  return inView ? today : period.anchor;
+}
+
 /** The context named by `ctx` (a project or place slug or id). */
 function contextId(state: WorkspaceState, ctx: string | null): string | undefined {
   if (!ctx) return undefined;
@@ -86,14 +93,14 @@ export default function PlanPage({ params, query }: PageProps) {
   useEffect(
     () =>
       bindPageKeys({
-        view: (next) => router.go(calendarAddress(next, view === 'month' && next !== 'month' ? (period.anchor.slice(0, 7) === today.slice(0, 7) ? today : period.anchor) : period.anchor)),
+        view: (next) => router.go(calendarAddress(next, dayInView(period, today))),
         today: () => router.go(calendarAddress(view, today)),
         step: (direction) => router.go(calendarAddress(view, stepPeriod(period, direction))),
       }),
     [view, period, today],
   );
 
-  const go = (next: CalendarView, day = period.anchor) => router.go(calendarAddress(next, day));
+  const go = (next: CalendarView, day = dayInView(period, today)) => router.go(calendarAddress(next, day));
   const listFolded = phone ? query.get('pane') !== 'todos' : width < LIST_MIN + GRID_MIN[view];
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
