@@ -9,6 +9,7 @@ import type { Served } from './support/static-server';
 import { startServedChromium, stopServedChromium } from './support/chromium';
 import { changeAndWaitForSave } from './support/vault';
 import { calendarBackup } from './support/calendarVault';
+import { openApp } from './support/contacts';
 
 let served: Served;
 let browser: Browser;
@@ -172,14 +173,14 @@ describe('events from the vault', () => {
     const path = await calendarBackup(
       PASS,
       [
-        { op: 'page.create', args: { type: 'person', title: 'Ana Novak' } },
-        { op: 'page.create', args: { type: 'org', title: 'Acme' } },
+        { op: 'page.create', args: { id: 'person:ana-novak', type: 'person', title: 'Ana Novak' } },
+        { op: 'page.create', args: { id: 'org:acme', type: 'org', title: 'Acme' } },
         { op: 'event.create', args: { id: 'event:standup', fields: { title: 'Standup', start: '2026-03-11T13:00', end: '2026-03-11T13:30', allDay: false } } },
       ],
       [google as never],
       '2026-03-01T09:00:00',
     );
-    await page.goto(`${served.url}#/settings`);
+    await openApp(page, served.url);
     await page.getByRole('button', { name: 'Settings', exact: true }).click();
     const section = page.getByRole('main', { name: 'Settings' });
     await section.getByRole('button', { name: 'Restore backup' }).click();
@@ -202,7 +203,13 @@ describe('events from the vault', () => {
     const board = block(column('2026-03-12'), 'Board meeting, 09:00–10:00, read-only');
     await board.waitFor();
     const box = (await board.boundingBox())!;
-    await drag({ x: box.x + 10, y: box.y + 10 }, await pointAt('2026-03-13', 11 * 60));
+    // While dragged it says why it will not move; dropped, it stays.
+    const target = await pointAt('2026-03-13', 11 * 60);
+    await page.mouse.move(box.x + 10, box.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(target.x, target.y, { steps: 8 });
+    await page.getByRole('status').filter({ hasText: 'Google events move in Google' }).waitFor();
+    await page.mouse.up();
     await expect.poll(() => block(column('2026-03-12'), 'Board meeting, 09:00–10:00, read-only').count()).toBe(1);
     expect(await column('2026-03-13').getByRole('button', { name: /Board meeting/ }).count()).toBe(0);
 
@@ -221,7 +228,9 @@ describe('events from the vault', () => {
     await own.getByRole('button', { name: 'Rovivi' }).click();
     const picker = page.getByRole('dialog', { name: 'Rovivi' }).or(page.getByRole('listbox')).first();
     await page.keyboard.type('a');
-    await expect.poll(() => picker.getByRole('option').allTextContents()).toEqual([expect.stringContaining('Ana Novak')]);
+    // Persons only: the organization Acme matches "a" too, but is never offered.
+    await expect.poll(() => picker.getByRole('option').allTextContents()).toContainEqual(expect.stringContaining('Ana Novak'));
+    expect((await picker.getByRole('option').allTextContents()).filter((text) => text.includes('Acme'))).toEqual([]);
     await page.keyboard.press('Enter');
     await own.getByRole('button', { name: 'Unlink Ana Novak' }).waitFor();
 

@@ -89,9 +89,9 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
     if (!el) return;
     const minute = todayIndex >= 0 ? Math.max(0, minuteOf(nowClock) - 120) : 7 * 60;
     el.scrollTop = minute * MINUTE_PX;
-  }, [days[0]]);
+  }, [days[0], days.length]);
 
-  useEffect(() => setCursor(undefined), [days[0]]);
+  useEffect(() => setCursor(undefined), [days[0], days.length]);
 
   const onFocus = () => {
     if (pointerFocus.current || cursor) return;

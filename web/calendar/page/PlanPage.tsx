@@ -86,7 +86,10 @@ export default function PlanPage({ params, query }: PageProps) {
 
   // The last view chosen is used when an address names none; a narrow window has no week.
   useEffect(() => {
-    if (phone && view === 'week') router.go(calendarAddress('day', period.anchor === today.slice(0, 10) ? today : period.anchor), { replace: true });
+    if (phone && view === 'week') {
+      const rest = query.toString();
+      router.go(`${calendarAddress('day', dayInView(period, today))}${rest ? `?${rest}` : ''}`, { replace: true });
+    }
     else if (pref('calendar.view') !== view) setPref('calendar.view', view);
   }, [view, phone]);
 
@@ -108,7 +111,20 @@ export default function PlanPage({ params, query }: PageProps) {
   const column = <TodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} movable={movable} />;
 
   return (
-    <div ref={page} class={`plan-page plan-${view}${phone ? ' phone' : ''}`} data-view={view}>
+    <div ref={page} class={`plan-page plan-view-${view}${phone ? ' phone' : ''}`} data-view={view}>
+      {phone && (
+        <div class="plan-phone-switch" role="group" aria-label="Calendar view">
+          <button type="button" class="button" aria-pressed={query.get('pane') === 'todos'} onClick={() => router.setQuery({ pane: 'todos' })}>
+            Todos
+          </button>
+          <button type="button" class="button" aria-pressed={view === 'day' && query.get('pane') !== 'todos'} onClick={() => router.go(calendarAddress('day', period.anchor))}>
+            Day
+          </button>
+          <button type="button" class="button" aria-pressed={view === 'month' && query.get('pane') !== 'todos'} onClick={() => router.go(calendarAddress('month', period.anchor))}>
+            Month
+          </button>
+        </div>
+      )}
       {!listFolded && <div class="plan-side">{column}</div>}
       {listFolded && listShown && !phone && (
         <div class="plan-side overlay" role="dialog" aria-label="Todos" onKeyDown={(e) => e.key === 'Escape' && setListShown(false)}>
@@ -166,19 +182,6 @@ export default function PlanPage({ params, query }: PageProps) {
             {view === 'day' && width >= HUB_MIN && <DayHub day={period.anchor} />}
           </div>
         </section>
-      )}
-      {phone && (
-        <div class="plan-phone-switch" role="group" aria-label="Calendar view">
-          <button type="button" class="button" aria-pressed={query.get('pane') === 'todos'} onClick={() => router.setQuery({ pane: 'todos' })}>
-            Todos
-          </button>
-          <button type="button" class="button" aria-pressed={view === 'day' && query.get('pane') !== 'todos'} onClick={() => router.go(calendarAddress('day', period.anchor))}>
-            Day
-          </button>
-          <button type="button" class="button" aria-pressed={view === 'month' && query.get('pane') !== 'todos'} onClick={() => router.go(calendarAddress('month', period.anchor))}>
-            Month
-          </button>
-        </div>
       )}
       <CreatePopover />
       {dragging && dragging.label && (

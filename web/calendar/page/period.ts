@@ -34,5 +34,5 @@ export function stepPeriod(period: Period, direction: -1 | 1): string {
 export function periodTitle(period: Period, today: string): string {
   if (period.view === 'day') return dayTitle(period.anchor);
   if (period.view === 'week') return dateRange(period.from, period.to, today);
-  return `${monthLabel(period.anchor)} ${period.anchor.slice(0, 4)}`;
+  return monthLabel(period.anchor);
 }
