@@ -28,14 +28,15 @@ const RESIZE_EDGE_SMALL = 4;
 const MINUTE_PX = 0.8;
 
 export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
+  // Another calendar's event lifts too, so the drag can say why it will not land.
   const canDrag = movable && !item.readOnly;
   const onPointerDown = (event: PointerEvent) => {
-    if (!canDrag || (event.target as HTMLElement).closest('.plan-check')) return;
+    if (!movable || (event.target as HTMLElement).closest('.plan-check')) return;
     event.stopPropagation();
     const block = event.currentTarget as HTMLElement;
     const rect = block.getBoundingClientRect();
     const edge = rect.height < 20 ? RESIZE_EDGE_SMALL : RESIZE_EDGE;
-    const resize = shape === 'timed' && rect.bottom - event.clientY <= edge;
+    const resize = canDrag && shape === 'timed' && rect.bottom - event.clientY <= edge;
     const grab = shape === 'timed' ? (event.clientY - rect.top) / MINUTE_PX : 0;
     pressBlock(event, draggedOf(item, appState.state.peek().recs.get(item.id) as ItemRec | undefined), resize ? 'resize' : 'move', grab);
   };
