@@ -1,7 +1,9 @@
 // What the calendar feature contributes: its page, its sheet, its timelines
 // and commands. The main module registers them in its fixed order.
 
+import { registerTargets } from '../core/dnd';
 import type { UiRegistry } from '../core/registry/ui';
+import { CALENDAR_TARGETS, installCalendarPickUp } from './dnd/targets';
 import { eventTimeline } from './timeline/eventItems';
 import { todoTimeline } from './timeline/todoItems';
 
@@ -12,6 +14,8 @@ export type { TimelineItem } from './timeline/types';
 export function registerCalendar(ui: UiRegistry): void {
   ui.page('plan', () => import('./page/PlanPage'));
   ui.sheet('event', () => import('./sheets/EventSheet'));
+  registerTargets(CALENDAR_TARGETS);
+  installCalendarPickUp();
 }
 
 /** The calendar's entries come from two features: dated todos and events. */

@@ -1,9 +1,8 @@
 /** One entry on the calendar: a timed block, an all-day chip or a month-cell line. */
-import { appState } from '../../data/state/app';
-import type { ItemRec } from '../../data/types';
+import { useRef } from 'preact/hooks';
+import { useDraggable } from '../../core/dnd';
 import type { TimelineItem } from '../timeline/types';
-import { pressBlock } from './blockDrag';
-import { draggedOf } from './dragged';
+import { REFUSE_OUTSIDE } from './drops';
 import { openEntry, toggleEntry } from './open';
 
 interface BlockProps {
@@ -23,23 +22,13 @@ export function entryLabel(item: TimelineItem): string {
   return `${item.title}, ${time}${item.readOnly ? ', read-only' : ''}`;
 }
 
-const RESIZE_EDGE = 6;
-const RESIZE_EDGE_SMALL = 4;
-const MINUTE_PX = 0.8;
-
+/** Moves and resizes go through the shared drag-and-drop engine; another calendar's event lifts only to say why it stays. */
 export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
-  // Another calendar's event lifts too, so the drag can say why it will not land.
+  const ref = useRef<HTMLDivElement>(null);
+  const unused = useRef<HTMLDivElement>(null);
   const canDrag = movable && !item.readOnly;
-  const onPointerDown = (event: PointerEvent) => {
-    if (!movable || (event.target as HTMLElement).closest('.plan-check')) return;
-    event.stopPropagation();
-    const block = event.currentTarget as HTMLElement;
-    const rect = block.getBoundingClientRect();
-    const edge = rect.height < 20 ? RESIZE_EDGE_SMALL : RESIZE_EDGE;
-    const resize = canDrag && shape === 'timed' && rect.bottom - event.clientY <= edge;
-    const grab = shape === 'timed' ? (event.clientY - rect.top) / MINUTE_PX : 0;
-    pressBlock(event, draggedOf(item, appState.state.peek().recs.get(item.id) as ItemRec | undefined), resize ? 'resize' : 'move', grab);
-  };
+  // Narrow windows neither draw nor drag: the block is then declared on nothing.
+  useDraggable(movable ? ref : unused, { id: item.id, card: shape === 'timed', touch: false, ...(item.readOnly ? { readOnly: REFUSE_OUTSIDE } : {}) });
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
   if (past) classes.push('past');
   if (item.done) classes.push('done');
@@ -49,13 +38,12 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
     <div
       class={classes.join(' ')}
       style={style}
+      ref={ref}
       data-block-id={item.id}
-      data-dnd-id={item.id}
       role="button"
       tabIndex={0}
       aria-label={entryLabel(item)}
       title={item.problem}
-      onPointerDown={onPointerDown}
       onClick={() => openEntry(item)}
       onKeyDown={(e) => {
         if (e.key === 'Enter' && e.target === e.currentTarget) {

@@ -6,7 +6,7 @@ import { dayTitle, weekday } from '../../data/clock';
 import { compareAllDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
 import { Block } from './Block';
-import { liveDrag } from './blockDrag';
+import { liveResize } from '../dnd/resize';
 import { ghost, openCreate, pressEmpty } from './drawing';
 import { layOutLanes } from './lanes';
 import { clockLabel, DAY_MINUTES, minuteOf, SLOT, snapDown } from './slots';
@@ -44,7 +44,7 @@ interface Cursor {
 function DayColumn({ day, items, today, nowClock, movable, scroller }: { day: string; items: TimelineItem[]; today: string; nowClock: string; movable: boolean; scroller: () => HTMLElement | null }) {
   const placed = useMemo(() => layOutLanes(items), [items]);
   const drawn = ghost.value;
-  const preview = liveDrag.value?.preview;
+  const preview = liveResize.value?.preview;
   const now = minuteOf(nowClock);
   return (
     <div

@@ -3,7 +3,6 @@
 // create popover.
 
 import { signal } from '@preact/signals';
-import { START_DISTANCE } from './blockDrag';
 import { clickRange, DAY_MINUTES, doubleClickRange, drawnRange } from './slots';
 
 export interface Ghost {
@@ -21,6 +20,7 @@ export const ghost = signal<Ghost | undefined>(undefined);
 /** Set when the pointer is released: the popover opens next to the ghost. */
 export const creating = signal<{ ghost: Ghost; x: number; y: number } | undefined>(undefined);
 
+const START_DISTANCE = 4;
 const DOUBLE_MS = 450;
 const DOUBLE_PX = 8;
 const EDGE_PX = 36;

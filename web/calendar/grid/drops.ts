@@ -1,7 +1,7 @@
 // What a drop on the calendar does: the operation call, a refusal shown as the
 // drag label, or nothing when the place is the same.
 
-import { addDays, addMinutes, clockTime, daysBetween, parse } from '../../data/clock';
+import { addDays, addMinutes, clockTime, dayTitle, daysBetween, parse } from '../../data/clock';
 import { dateTimeAt, DAY_MINUTES, minuteOf, movedStart, resizedEnd } from './slots';
 
 /** The thing being dragged, as the grid knows it. */
@@ -41,7 +41,7 @@ const clockOf = (dateTime: string) => dateTime.slice(11, 16);
 
 function timedLabel(day: string, start: number, length: number): string {
   const end = start + length;
-  return `${day} · ${clockTime(start)}–${end >= DAY_MINUTES ? '24:00' : clockTime(end)}`;
+  return `${dayTitle(day)} · ${clockTime(start)}–${end >= DAY_MINUTES ? '24:00' : clockTime(end)}`;
 }
 
 export function dropOn(dragged: Dragged, target: CalendarTarget): DropResult {
@@ -64,7 +64,7 @@ export function dropOn(dragged: Dragged, target: CalendarTarget): DropResult {
       return { call: { op: 'event.edit', args: { id, fields: { start: next, end, allDay: false } } }, label, at };
     }
     case 'calendar.allday': {
-      const label = target.day;
+      const label = dayTitle(target.day);
       if (dragged.kind === 'todo') {
         if (dragged.allDay && dragged.start.slice(0, 10) === target.day) return { nothing: true, label };
         return { call: { op: 'todo.plan', args: { id, day: target.day, time: null } }, label };
@@ -76,7 +76,7 @@ export function dropOn(dragged: Dragged, target: CalendarTarget): DropResult {
     }
     case 'calendar.month': {
       if (dragged.kind === 'event') return { refuse: 'Move events in Week or Day' };
-      const label = target.day;
+      const label = dayTitle(target.day);
       if (dragged.start.slice(0, 10) === target.day) return { nothing: true, label };
       return { call: { op: 'todo.plan', args: { id, day: target.day } }, label };
     }

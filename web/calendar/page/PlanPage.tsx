@@ -8,7 +8,7 @@ import { weekday } from '../../data/clock';
 import { todoView } from '../../data/model/views';
 import { appState } from '../../data/state/app';
 import type { WorkspaceState } from '../../data/types';
-import { liveDrag } from '../grid/blockDrag';
+import { liveResize } from '../dnd/resize';
 import { CreatePopover } from '../grid/CreatePopover';
 import { MonthGrid } from '../grid/MonthGrid';
 import { TimeGrid } from '../grid/TimeGrid';
@@ -107,8 +107,8 @@ export default function PlanPage({ params, query }: PageProps) {
   const listFolded = phone ? query.get('pane') !== 'todos' : width < LIST_MIN + GRID_MIN[view];
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
-  const dragging = liveDrag.value;
-  const column = <TodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} movable={movable} />;
+  const dragging = liveResize.value;
+  const column = <TodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} />;
 
   return (
     <div ref={page} class={`plan-page plan-view-${view}${phone ? ' phone' : ''}`} data-view={view}>

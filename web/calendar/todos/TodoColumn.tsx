@@ -7,10 +7,8 @@ import { pref, setPref } from '../../core/workspace/data';
 import { addDays, weekdayDate } from '../../data/clock';
 import { shortName } from '../../data/model/naming';
 import { appState } from '../../data/state/app';
-import type { TodoView } from '../../data/types';
 import { QuickAdd } from '../../todos/QuickAdd';
 import { TodoRow } from '../../todos/TodoRow';
-import { pressBlock } from '../grid/blockDrag';
 import { listContexts, todoList } from './listModel';
 
 interface TodoColumnProps {
@@ -18,7 +16,6 @@ interface TodoColumnProps {
   day?: string;
   context?: string;
   focusTodo?: string;
-  movable: boolean;
 }
 
 const DONE_KEY = 'cal.done';
@@ -40,27 +37,13 @@ function setCollapsedDone(value: boolean): void {
   setPref('collapsed', { ...(all && typeof all === 'object' ? all : {}), [DONE_KEY]: value });
 }
 
-/** A row pressed with the mouse can be dragged onto the grid. */
-function liftRow(event: PointerEvent, todos: Map<string, TodoView>, movable: boolean): void {
-  if (!movable) return;
-  const target = event.target as HTMLElement;
-  if (target.closest('button, input, textarea, a, [contenteditable]')) return;
-  const row = target.closest<HTMLElement>('[data-todo]');
-  const todo = row ? todos.get(row.dataset.todo ?? '') : undefined;
-  if (!todo || todo.done) return;
-  const start = todo.day ? (todo.time ? `${todo.day}T${todo.time}:00` : todo.day) : '';
-  pressBlock(event, { kind: 'todo', id: todo.id, title: todo.text, readOnly: false, allDay: !todo.time, start, end: start }, 'move', 0);
-}
-
-export function TodoColumn({ day, context, focusTodo, movable }: TodoColumnProps) {
+export function TodoColumn({ day, context, focusTodo }: TodoColumnProps) {
   const state = appState.state.value;
   const today = appState.today.value;
   const list = todoList(state, today, context);
   const contextRec = context ? state.recs.get(context) : undefined;
   const hideDone = pref('calendar.hideDone') === true;
   const folded = collapsedDone();
-  const byId = new Map<string, TodoView>();
-  for (const group of list.groups) for (const todo of group.todos) byId.set(todo.id, todo);
 
   // A route naming a todo scrolls to its row and opens it.
   useEffect(() => {
@@ -92,7 +75,7 @@ export function TodoColumn({ day, context, focusTodo, movable }: TodoColumnProps
         </button>
       </header>
       <QuickAdd key={day ?? ''} defaults={day ? { day } : {}} placeholder={placeholder(day, today)} inputId="plan-quick-add" />
-      <div class="plan-todos-list" onPointerDown={(e) => liftRow(e, byId, movable)}>
+      <div class="plan-todos-list">
         {list.open === 0 && <p class="todos-empty">{contextRec ? `No open todos for ${shortName(contextRec)}.` : 'No open todos.'}</p>}
         {list.groups.map((group) => (
           <section key={group.key} class={group.warning ? 'todo-group warning' : 'todo-group'} aria-label={group.label}>
