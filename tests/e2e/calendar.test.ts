@@ -226,12 +226,13 @@ describe('events from the vault', () => {
     expect(await own.getByRole('combobox', { name: 'Reminder' }).inputValue()).toBe('15m');
 
     await own.getByRole('button', { name: 'Rovivi' }).click();
-    const picker = page.getByRole('dialog', { name: 'Rovivi' }).or(page.getByRole('listbox')).first();
-    await page.keyboard.type('a');
+    const search = page.getByPlaceholder('Type to search…');
+    await search.fill('a');
+    const picker = page.locator('.picker, [role="dialog"]').filter({ has: search }).last();
     // Persons only: the organization Acme matches "a" too, but is never offered.
     await expect.poll(() => picker.getByRole('option').allTextContents()).toContainEqual(expect.stringContaining('Ana Novak'));
     expect((await picker.getByRole('option').allTextContents()).filter((text) => text.includes('Acme'))).toEqual([]);
-    await page.keyboard.press('Enter');
+    await picker.getByRole('option', { name: /Ana Novak/ }).click();
     await own.getByRole('button', { name: 'Unlink Ana Novak' }).waitFor();
 
     await own.getByRole('button', { name: 'Note', exact: true }).click();
