@@ -3,7 +3,6 @@ import { openSheet } from '../../core/overlays/sheets';
 import { router } from '../../core/router';
 import { calendarAddress } from '../../core/router/route';
 import { dayTitle } from '../../data/clock';
-import { compareInDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
 import { Block } from './Block';
 import { monthCells } from './monthGrid';
@@ -12,6 +11,7 @@ const HEAD = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
 interface MonthGridProps {
   anchor: string;
+  /** Each day's entries in their display order. */
   items: Map<string, TimelineItem[]>;
   today: string;
   narrow: boolean;
@@ -31,7 +31,7 @@ export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridPr
       </div>
       <div class="plan-month-cells">
         {monthCells(anchor).map((cell) => {
-          const list = [...(items.get(cell.day) ?? [])].sort(compareInDay);
+          const list = items.get(cell.day) ?? [];
           const shown = list.slice(0, narrow ? 4 : 3);
           const more = list.length - shown.length;
           const classes = ['plan-cell'];

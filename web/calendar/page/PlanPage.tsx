@@ -14,8 +14,12 @@ import { MonthGrid } from '../grid/MonthGrid';
 import { TimeGrid } from '../grid/TimeGrid';
 import { eventTimeline } from '../timeline/eventItems';
 import { byDay, timeline, type TimelineSource } from '../timeline/query';
+import { compareInDay } from '../timeline/dayOrder';
+import type { TimelineItem } from '../timeline/types';
+import { memo as memoOf } from '../../data/memo';
 import { todoTimeline } from '../timeline/todoItems';
 import { TodoColumn } from '../todos/TodoColumn';
+import { memo } from 'preact/compat';
 import { DayHub } from './DayHub';
 import { bindPageKeys } from './keys';
 import { periodOf, periodTitle, stepPeriod, type Period } from './period';
@@ -35,14 +39,21 @@ const LIST_MIN = 260;
 const GRID_MIN: Record<CalendarView, number> = { day: 480, week: 720, month: 672 };
 const HUB_MIN = 760;
 const LETTER = ['S', 'M', 'T', 'W', 'T', 'F', 'S'];
+// Paging through periods leaves the todo list as it is: it re-renders only for its own props and the workspace.
+const StableTodoColumn = memo(TodoColumn);
 
 function sources(): readonly TimelineSource[] {
   const registered = features.isSealed() ? (features.timelines() as TimelineSource[]) : [];
   return registered.length > 0 ? registered : [eventTimeline, todoTimeline];
 }
 
-function entriesFor(state: WorkspaceState, period: Period, today: string) {
-  return byDay(timeline(state, { from: period.from, to: period.to }, today, sources()));
+/** The period's entries by day, each day in its display order; kept per workspace state, so paging back is free. */
+function entriesFor(state: WorkspaceState, period: Period, today: string): Map<string, TimelineItem[]> {
+  return memoOf(state, `calendar.days:${period.from}:${period.to}:${today}`, () => {
+    const days = byDay(timeline(state, { from: period.from, to: period.to }, today, sources()));
+    for (const list of days.values()) list.sort(compareInDay);
+    return days;
+  });
 }
 
 /** The day another view opens on: today when it is in view, else the period's first day. */
@@ -108,7 +119,7 @@ export default function PlanPage({ params, query }: PageProps) {
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
   const dragging = liveResize.value;
-  const column = <TodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} />;
+  const column = <StableTodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} />;
 
   return (
     <div ref={page} class={`plan-page plan-view-${view}${phone ? ' phone' : ''}`} data-view={view}>
