@@ -38,6 +38,7 @@ bench: deps bench-host
 	npx tsx bench/palette.ts
 	npx tsx bench/commit.ts
 	npx tsx bench/todos.ts
+	npx tsx bench/calendar.ts
 	npx tsx bench/notes-text.ts
 	npx tsx bench/vcard.ts
 	@scripts/host/with-display.sh npx tsx bench/app.ts

@@ -1,5 +1,6 @@
 /** One todo: check, text, meta line and "More"; a click expands it in place for editing. */
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { dragPhase, useDraggable } from '../core/dnd';
 import { RANK, registerLayer } from '../core/overlays/layers';
 import { Icon } from '../core/ui/Icon';
 import { phone } from '../core/workspace/layout';
@@ -11,6 +12,7 @@ import { workspace } from '../data/pipeline';
 import { appState } from '../data/state/app';
 import type { ItemRec, TodoView } from '../data/types';
 import { DetailStrip } from './DetailStrip';
+import { isMoveToKey, moveTodoTo, todoSource } from './dnd/rowDrag';
 import { editDraft, openRow } from './openRow';
 import { contextOf, isOverdue, rowDayLabel, STATUS_LABEL, statusOf } from './model';
 import { openSnoozeMenu, openTodoMenu } from './rowMenu';
@@ -103,7 +105,13 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
 
   const edit = expand;
   const onKeyDown = (event: KeyboardEvent) => {
-    if (!expanded) return;
+    if (!expanded) {
+      if (isMoveToKey(event) && !(event.target as HTMLElement).closest('input, textarea, select, [contenteditable="true"]')) {
+        event.preventDefault();
+        moveTodoTo(todo.id, row.current ?? undefined);
+      }
+      return;
+    }
     if (event.key === 'Escape' || (event.key === 'Enter' && (event.target === input.current || event.ctrlKey || event.metaKey))) {
       event.preventDefault();
       event.stopPropagation();
@@ -111,36 +119,39 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
     }
   };
 
-  // Swipe and long press, in the phone layout only.
+  // Dragging, and a touch long press that opens the menu (the drag engine times it).
+  useDraggable(row, todoSource(todo.id, (at) => {
+    tracker.current?.release();
+    tracker.current = undefined;
+    setOffset(0);
+    swallowUntil.current = Date.now() + SWALLOW_MS;
+    openTodoMenu(at, todo, item, edit);
+  }));
+
+  // Swipes, in the phone layout only.
   const tracker = useRef<SwipeTracker>();
-  const pressTimer = useRef<ReturnType<typeof setTimeout>>();
   const onPointerDown = (event: PointerEvent) => {
     if (!phone.value || event.button !== 0 || (event.target as HTMLElement).closest('input, textarea, select, [contenteditable="true"]')) return;
     const t = new SwipeTracker({ right: !todo.done, left: !todo.done, longPress: true });
     tracker.current = t;
     t.press(event.clientX, event.clientY, event.timeStamp);
-    clearTimeout(pressTimer.current);
-    const at = { x: event.clientX, y: event.clientY };
-    pressTimer.current = setTimeout(() => {
-      if (t.state === 'idle' && tracker.current === t) {
-        t.release();
-        swallowUntil.current = Date.now() + SWALLOW_MS;
-        openTodoMenu(at, todo, item, edit);
-      }
-    }, 400);
   };
   const onPointerMove = (event: PointerEvent) => {
     const t = tracker.current;
     if (!t || t.state === 'done') return;
+    if (dragPhase() === 'live') {
+      // The row is being dragged, not swiped.
+      tracker.current = undefined;
+      setOffset(0);
+      return;
+    }
     t.move(event.clientX, event.clientY, event.timeStamp);
-    if (t.state !== 'idle') clearTimeout(pressTimer.current);
     if (t.state === 'swiping') {
       row.current?.setPointerCapture?.(event.pointerId);
       setOffset(t.offset);
     }
   };
   const onPointerUp = (event: PointerEvent) => {
-    clearTimeout(pressTimer.current);
     const t = tracker.current;
     tracker.current = undefined;
     if (!t) return;
@@ -159,6 +170,7 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
       class={`todo-row${expanded ? ' expanded' : ''}${done ? ' done' : ''}${Math.abs(offset) >= 72 ? ' armed' : ''}`}
       data-todo={todo.id}
       data-state={stateMarker}
+      data-dnd-skip={expanded ? '' : undefined}
       style={offset ? { transform: `translateX(${offset}px)` } : undefined}
       onClick={onClick}
       onKeyDown={onKeyDown}
@@ -170,7 +182,8 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
         setOffset(0);
       }}
       onContextMenu={(event) => {
-        if (phone.value) event.preventDefault();
+        // A touch long press also asks for the browser's menu; the row's own has opened.
+        if (phone.value || Date.now() < swallowUntil.current) event.preventDefault();
       }}
     >
       <button

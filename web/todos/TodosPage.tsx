@@ -5,6 +5,7 @@ import { todoView } from '../data/model/views';
 import { appState } from '../data/state/app';
 import { addDays } from '../data/clock';
 import { dayGroups, todayGroups, viewTodos, type FixedView } from './model';
+import { dayGroupDropKey } from './dnd/groupKeys';
 import { NewProject } from './NewProject';
 import { QuickAdd } from './QuickAdd';
 import { TodoRow } from './TodoRow';
@@ -50,7 +51,7 @@ export default function TodosPage({ params }: PageProps) {
       </header>
       <nav class="todos-views" aria-label="Todos views">
         {[...VIEWS].map((v) => (
-          <a key={v} href={v === 'all' ? '#/todos' : `#/todos/${v}`} aria-current={v === view ? 'page' : undefined}>
+          <a key={v} href={v === 'all' ? '#/todos' : `#/todos/${v}`} aria-current={v === view ? 'page' : undefined} data-dnd-target="todos.nav" data-dnd-key={v}>
             {TITLES[v]}
           </a>
         ))}
@@ -68,8 +69,8 @@ export default function TodosPage({ params }: PageProps) {
         </p>
       ) : (
         groups.map((group) => (
-          <section key={group.key} class={group.warning ? 'todo-group warning' : 'todo-group'} aria-label={group.label}>
-            <h2 class="todo-group-head">
+          <section key={group.key} class={group.warning ? 'todo-group warning' : 'todo-group'} aria-label={group.label} data-dnd-target="todos.group" data-dnd-key={dayGroupDropKey(group.key)}>
+            <h2 class="todo-group-head" data-dnd-anchor>
               {group.label} <span class={group.warning ? 'todo-count overdue' : 'todo-count'}>{group.todos.length}</span>
             </h2>
             <ul class="todo-list" role="list">

@@ -2,7 +2,9 @@
 // `registerTodos` in its fixed order and `startTodos` once the page is up.
 
 import { render } from 'preact';
+import { registerTargets } from '../core/dnd';
 import type { UiRegistry } from '../core/registry/ui';
+import { TODO_TARGETS } from './dnd/targets';
 import { runReminders } from './reminders/run';
 import { WhenPopoverHost } from './when/WhenPopover';
 
@@ -13,6 +15,7 @@ export function registerTodos(ui: UiRegistry): void {
   ui.page('todos', () => import('./TodosPage'));
   ui.sheet('todo', () => import('./TodoSheet'));
   ui.sheet('reminder', () => import('./reminders/AddReminderSheet'));
+  registerTargets(TODO_TARGETS);
 }
 
 /** The sections this feature fills on record pages. */

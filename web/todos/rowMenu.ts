@@ -8,6 +8,7 @@ import { routes } from '../data/model/routes';
 import { hasOutsideTime } from '../data/records/item';
 import type { ItemRec, TodoView } from '../data/types';
 import { SNOOZE_PRESETS } from './reminders/presets';
+import { moveTodoTo } from './dnd/rowDrag';
 import { deleteTodo, snoozeTodo, unplanTodo } from './todoActions';
 
 export function todoMenuItems(todo: TodoView, item: ItemRec | undefined, edit: () => void): MenuItem[] {
@@ -17,6 +18,7 @@ export function todoMenuItems(todo: TodoView, item: ItemRec | undefined, edit: (
     ...SNOOZE_PRESETS.map((preset) => ({ id: `snooze-${preset.key}`, label: `Snooze · ${preset.label}`, run: () => void snoozeTodo(todo, preset.key) })),
   ];
   if (todo.day && !outside) items.push({ id: 'unplan', label: 'Remove date', run: () => void unplanTodo(todo) });
+  items.push({ id: 'move-to', label: 'Move to…', kbd: 'm', run: () => moveTodoTo(todo.id) });
   items.push({ id: 'calendar', label: 'Open in calendar', run: () => router.go(routes.todo(idRest(todo.id))) });
   if (!outside) {
     items.push({ separator: true }, { id: 'delete', label: 'Delete', kbd: 'mod+backspace', danger: true, run: () => void deleteTodo(todo) });

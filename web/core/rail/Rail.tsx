@@ -15,6 +15,7 @@ import {
 import { areaOf, DEFAULT_RAIL, moveTo, moveWithin, otherArea, readRailOrder, type Area, type RailId, type RailOrder } from './order';
 import { railDrag, startRailDrag } from './railDrag';
 import { TodosRailEntry } from '../../todos/RailEntry';
+import { CalendarRailEntry } from '../../calendar/RailEntry';
 
 export interface RailTool {
   id: RailId;
@@ -190,6 +191,7 @@ export function Rail({ vault }: { vault: VaultSession | undefined }) {
         <Icon name="sidebar" />
       </button>
       <TodosRailEntry />
+      <CalendarRailEntry />
       <AreaGroup area="top" label="Top rail tools" tools={tools} order={order} />
       <span class="rail-spacer" />
       <AreaGroup area="bottom" label="Bottom rail tools" tools={tools} order={order} />

@@ -150,3 +150,66 @@ export function firstRank(state: WorkspaceState): string {
   const smallest = smallestRank(state);
   return smallest === undefined ? keyBetween() : keyBetween(undefined, smallest);
 }
+
+/** The longest rank a todo may hold. */
+export const MAX_RANK_LENGTH = 64;
+
+/** n keys strictly between a and b (either may be absent), in order and evenly spread. */
+export function keysBetween(a: string | undefined, b: string | undefined, n: number): string[] {
+  if (n <= 0) return [];
+  const mid = keyBetween(a, b);
+  const left = Math.floor((n - 1) / 2);
+  return [...keysBetween(a, mid, left), mid, ...keysBetween(mid, b, n - 1 - left)];
+}
+
+export interface Ranked {
+  id: string;
+  rank: string;
+}
+
+export interface Placement {
+  /** The group's other todos in order. */
+  order: readonly Ranked[];
+  /** The todos put at the place, in their order. */
+  moving: readonly Ranked[];
+  /** The todo they land after, and the one they land before (ids in `order`). */
+  after?: string | undefined;
+  before?: string | undefined;
+}
+
+/**
+ * The new ranks that put the moving todos at their place, by id; only changed
+ * ranks are listed. When a key between the neighbours would pass 64 characters
+ * (or the key space ends) the whole group is spaced afresh instead.
+ */
+export function placeRanks({ order, moving, after, before }: Placement): Map<string, string> {
+  const low = order.find((r) => r.id === after)?.rank;
+  const high = order.find((r) => r.id === before)?.rank;
+  const changes = new Map<string, string>();
+  const single = moving.length === 1 ? moving[0]! : undefined;
+  // A single todo already between its neighbours stays where it is.
+  if (single && (low === undefined || single.rank > low) && (high === undefined || single.rank < high) &&
+      (low !== undefined || high !== undefined)) {
+    return changes;
+  }
+  let keys: string[] | undefined;
+  try {
+    keys = keysBetween(low, high, moving.length);
+  } catch {
+    keys = undefined;
+  }
+  if (keys && keys.every((key) => key.length <= MAX_RANK_LENGTH)) {
+    moving.forEach((todo, i) => {
+      if (todo.rank !== keys![i]) changes.set(todo.id, keys![i]!);
+    });
+    return changes;
+  }
+  const at = before !== undefined ? order.findIndex((r) => r.id === before) : order.findIndex((r) => r.id === after) + 1;
+  const index = at < 0 ? order.length : at;
+  const all = [...order.slice(0, index), ...moving, ...order.slice(index)];
+  const fresh = keysBetween(undefined, undefined, all.length);
+  all.forEach((todo, i) => {
+    if (todo.rank !== fresh[i]) changes.set(todo.id, fresh[i]!);
+  });
+  return changes;
+}

@@ -6,7 +6,7 @@ import { todoView } from '../model/views';
 import { isObject } from '../objects';
 import { hasFacet } from '../records/item';
 import type { ItemRec, TaskFacet, TodoView } from '../types';
-import { firstRank } from './ranks';
+import { firstRank, isValidRank } from './ranks';
 import { followReminder, moment } from './reminderRules';
 import { dayWord, fullDateTime, shortTodoName } from './texts';
 import { todoFields, type TodoPatch } from './todoPatch';
@@ -88,6 +88,13 @@ export const taskClear = defineOp<{ item: ItemRec }>({
 
 // ---------------------------------------------------------------- todo.plan / todo.unplan
 
+/** A drop may also give the todo its new place in the list. */
+function rankArg(rank: unknown): { rank?: string } {
+  if (rank === undefined) return {};
+  if (!isValidRank(rank)) throw new OpError('invalid', 'Bad position', 'rank');
+  return { rank };
+}
+
 interface PlanPlan {
   item: ItemRec;
   view: TodoView;
@@ -101,6 +108,7 @@ export const todoPlan = defineOp<PlanPlan>({
   check(ctx, args) {
     const { item, view } = mustTodo(ctx, args);
     if (!isDay(args.day)) throw new OpError('invalid', 'Pick a day', 'day');
+    const rank = rankArg(args.rank);
     if (args.time !== undefined && args.time !== null && !isClock(args.time)) {
       throw new OpError('invalid', 'Bad time', 'time');
     }
@@ -115,7 +123,7 @@ export const todoPlan = defineOp<PlanPlan>({
     else if (time && !item.time?.calendar) duration = view.duration ?? 30;
     else duration = view.duration;
     const follow = followReminder(view, day, time, ctx.now, ctx.today);
-    const patch: TodoPatch = { day, time, duration, ...follow.patch };
+    const patch: TodoPatch = { day, time, duration, ...follow.patch, ...rank };
     return { item, view, patch, explicit, suffix: follow.suffix };
   },
   exec(ctx, { item, view, patch, explicit, suffix }) {
@@ -132,9 +140,10 @@ export const todoUnplan = defineOp<Omit<PlanPlan, 'explicit'>>({
   name: 'todo.unplan', label: 'Unplan', mode: 'offline', undoable: true, bulk: true, ids: [],
   check(ctx, args) {
     const { item, view } = mustTodo(ctx, args);
+    const rank = rankArg(args.rank);
     if (!view.day && !view.time) return NOTHING;
     const follow = followReminder(view, undefined, undefined, ctx.now, ctx.today);
-    return { item, view, patch: { day: undefined, time: undefined, ...follow.patch }, suffix: follow.suffix };
+    return { item, view, patch: { day: undefined, time: undefined, ...follow.patch, ...rank }, suffix: follow.suffix };
   },
   exec(ctx, { item, view, patch, suffix }) {
     ctx.patch(item.id, todoFields(item, patch));

@@ -315,8 +315,18 @@ describe('todo.plan', () => {
     ['a bad day', { id: 'todo:a', day: '10. 3.' }, 'Pick a day'],
     ['a bad time', { id: 'todo:a', day: '2026-03-10', time: '9:00' }, 'Bad time'],
     ['a bad duration', { id: 'todo:a', day: '2026-03-10', duration: -5 }, 'Bad duration'],
+    ['a bad position', { id: 'todo:a', day: '2026-03-10', rank: 'a00' }, 'Bad position'],
   ])('refuses %s', (_label, args, message) => {
     expect(refusal([todo('todo:a', 'A')], 'todo.plan', args)).toMatchObject({ message, code: 'invalid' });
+  });
+
+  it.each<[string, Args]>([
+    ['todo.plan', { id: 'todo:a', day: '2026-03-12', rank: 'a0V' }],
+    ['todo.unplan', { id: 'todo:a', rank: 'a0V' }],
+  ])('%s also places the todo by a given rank, as a drop does', (op, args) => {
+    const s = session(todo('todo:a', 'A', { day: '2026-03-11', rank: 'a5' }));
+    s.run(op, args);
+    expect(item(s, 'todo:a').task!.rank).toBe('a0V');
   });
 
   it('refuses to move an event from another calendar', () => {
