@@ -4,7 +4,8 @@ import { autosavePending, loadDetailsView, pageActions, registerContacts } from 
 import { notesCommands, registerNotes } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
-import { CALENDAR_COMMANDS, CALENDAR_TIMELINES, registerCalendar, runCalendarCommand } from '../calendar';
+import { CALENDAR_COMMANDS, CALENDAR_TIMELINES, registerCalendar, registerCalendarLayer, runCalendarCommand } from '../calendar';
+import { TOUCH_LAYER } from '../contacts/touch/calendarSource';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
@@ -33,6 +34,9 @@ registerEdition(features, ui, {
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
   timelines: CALENDAR_TIMELINES,
 });
+
+// Contacts' birthdays and follow-ups, shown in the calendar once turned on there.
+registerCalendarLayer(TOUCH_LAYER);
 
 // Persons, organizations, projects and places open on their own page.
 ui.page('record', () => import('./recordPage/RecordPage'));

@@ -26,9 +26,9 @@ export function entryLabel(item: TimelineItem): string {
 export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
   const ref = useRef<HTMLDivElement>(null);
   const unused = useRef<HTMLDivElement>(null);
-  const canDrag = movable && !item.readOnly;
-  // Narrow windows neither draw nor drag: the block is then declared on nothing.
-  useDraggable(movable ? ref : unused, { id: item.id, card: shape === 'timed', touch: false, ...(item.readOnly ? { readOnly: REFUSE_OUTSIDE } : {}) });
+  const canDrag = movable && !item.readOnly && !item.fixed;
+  // Narrow windows neither draw nor drag, nor do fixed entries: the block is then declared on nothing.
+  useDraggable(movable && !item.fixed ? ref : unused, { id: item.id, card: shape === 'timed', touch: false, ...(item.readOnly ? { readOnly: REFUSE_OUTSIDE } : {}) });
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
   if (past) classes.push('past');
   if (item.done) classes.push('done');

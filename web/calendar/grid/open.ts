@@ -6,7 +6,8 @@ import type { TimelineItem } from '../timeline/types';
 
 /** Opens an entry: an event its event sheet, a todo its todo sheet, anything else its record. */
 export function openEntry(item: TimelineItem): void {
-  if (item.kind === 'event') openSheet('event', { id: item.id });
+  if (item.href) router.go(item.href);
+  else if (item.kind === 'event') openSheet('event', { id: item.id });
   else if (item.kind === 'todo') openSheet('todo', { id: item.id });
   else router.go(`#/todos/${encodeURIComponent(item.id.slice(item.id.indexOf(':') + 1))}`);
 }

@@ -13,7 +13,7 @@ import { CreatePopover } from '../grid/CreatePopover';
 import { MonthGrid } from '../grid/MonthGrid';
 import { TimeGrid } from '../grid/TimeGrid';
 import { eventTimeline } from '../timeline/eventItems';
-import { byDay, timeline, type TimelineSource } from '../timeline/query';
+import { byDay, calendarLayers, layersKey, timeline, type TimelineSource } from '../timeline/query';
 import { compareInDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
 import { memo as memoOf } from '../../data/memo';
@@ -48,8 +48,8 @@ function sources(): readonly TimelineSource[] {
 }
 
 /** The period's entries by day, each day in its display order; kept per workspace state, so paging back is free. */
-function entriesFor(state: WorkspaceState, period: Period, today: string): Map<string, TimelineItem[]> {
-  return memoOf(state, `calendar.days:${period.from}:${period.to}:${today}`, () => {
+function entriesFor(state: WorkspaceState, period: Period, today: string, layers: string): Map<string, TimelineItem[]> {
+  return memoOf(state, `calendar.days:${period.from}:${period.to}:${today}:${layers}`, () => {
     const days = byDay(timeline(state, { from: period.from, to: period.to }, today, sources()));
     for (const list of days.values()) list.sort(compareInDay);
     return days;
@@ -81,7 +81,8 @@ export default function PlanPage({ params, query }: PageProps) {
   const focusTodo = query.get('todo') ?? undefined;
   const todoDay = focusTodo ? todoView(state.recs.get(focusTodo))?.day : undefined;
   const period = useMemo(() => periodOf(view, todoDay ?? params.date ?? today), [view, params.date, todoDay]);
-  const items = useMemo(() => entriesFor(state, period, today), [state, period, today]);
+  const layers = layersKey();
+  const items = useMemo(() => entriesFor(state, period, today, layers), [state, period, today, layers]);
   const page = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(appState.width.peek());
   const [listShown, setListShown] = useState(false);
@@ -160,6 +161,14 @@ export default function PlanPage({ params, query }: PageProps) {
             <button type="button" class="button icon" aria-label="Next" onClick={() => go(view, stepPeriod(period, 1))}>
               ›
             </button>
+            {calendarLayers().map(
+              (layer) =>
+                layer.toggle && (layer.offered?.() ?? true) && (
+                  <button key={layer.id} type="button" class="button" aria-pressed={layer.shown?.() ?? true} onClick={layer.toggle}>
+                    {layer.label}
+                  </button>
+                ),
+            )}
             {!phone && (
               <div class="plan-views" role="group" aria-label="View">
                 {VIEWS.map((v) => (

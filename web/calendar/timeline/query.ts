@@ -11,6 +11,12 @@ export interface CalendarLayer {
   id: string;
   label: string;
   items: TimelineSource;
+  /** Whether the layer shows now; without it the layer always shows. */
+  shown?: () => boolean;
+  /** Turns the layer on or off from the toolbar. */
+  toggle?: () => void;
+  /** Whether the toolbar offers that switch now; without it, always. */
+  offered?: () => boolean;
 }
 
 const layers: CalendarLayer[] = [];
@@ -25,11 +31,19 @@ export function calendarLayers(): readonly CalendarLayer[] {
   return layers;
 }
 
+const isShown = (layer: CalendarLayer) => layer.shown?.() ?? true;
+
+/** Which layers show, as a short key: cached entries are kept apart per combination. */
+export function layersKey(): string {
+  return layers.map((layer) => (isShown(layer) ? '1' : '0')).join('');
+}
+
 /** Entries of the sources and layers for the range, sorted by kind (stable within a kind). */
 export function timeline(state: WorkspaceState, range: TimelineRange, today: string, sources: readonly TimelineSource[]): TimelineItem[] {
   const items: TimelineItem[] = [];
   for (const source of sources) items.push(...source(state, range, today));
   for (const layer of layers) {
+    if (!isShown(layer)) continue;
     for (const item of layer.items(state, range, today)) items.push({ ...item, allDay: true });
   }
   return items.sort((a, b) => KIND_ORDER[a.kind] - KIND_ORDER[b.kind]);

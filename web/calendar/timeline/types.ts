@@ -20,6 +20,10 @@ export interface TimelineItem {
   readOnly?: boolean;
   /** Something about the stored time is off; the entry is drawn clipped and says so. */
   problem?: string;
+  /** Where activating the entry goes, for another feature's entries (a contact's birthday). */
+  href?: string;
+  /** Never lifted: another feature's entry that has no time to move. */
+  fixed?: boolean;
 }
 
 export interface TimelineRange {
