@@ -110,4 +110,31 @@ describe('keeping in touch', () => {
     await banner.waitFor();
     expect(await banner.locator('.reminder-banner-meta').textContent()).toBe('Reminder · 09:00');
   });
+
+  test('birthdays show in the month view once turned on from the calendar toolbar, and stay on for a page opened afresh', async () => {
+    await openNew('Dana', { Birthday: '1990-03-20' });
+    await page.goto(`${served.url}#/calendar/month/2026-03-11`);
+    const layer = page.getByRole('button', { name: 'Birthdays and follow-ups' });
+    const birthdayOn = (p: Page) => p.locator('.plan-cell').filter({ has: p.getByRole('button', { name: 'Open Fri 20 Mar' }) }).getByText('Birthday · Dana (36)');
+    const birthday = birthdayOn(page);
+    await layer.waitFor();
+    expect(await layer.getAttribute('aria-pressed')).toBe('false');
+    expect(await birthday.count()).toBe(0);
+
+    await layer.click();
+    await birthday.waitFor();
+    // Remembered: a page opened afresh shows it too, once the preference is stored.
+    const later = await context.newPage();
+    await expect
+      .poll(async () => {
+        await later.goto(`${served.url}#/calendar/month/2026-03-11`);
+        await later.getByRole('button', { name: 'Birthdays and follow-ups' }).waitFor();
+        return later.getByRole('button', { name: 'Birthdays and follow-ups' }).getAttribute('aria-pressed');
+      })
+      .toBe('true');
+    await birthdayOn(later).waitFor();
+    await later.close();
+    await birthday.click();
+    await page.waitForURL((url) => url.hash.startsWith('#/notes/dana'));
+  });
 });
