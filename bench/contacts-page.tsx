@@ -12,6 +12,7 @@ import { ContactOverview } from '../web/contacts/overview/ContactOverview';
 import { touchItems } from '../web/contacts/touch/calendarLayer';
 import { RHYTHM_PROPERTY_ID, RHYTHM_PROPERTY_NAME, RHYTHMS } from '../web/contacts/touch/rhythm';
 import { UnsavedWork } from '../web/core/drafts/unsavedWork';
+import { FloatingLayers } from '../web/core/overlays/OverlayHosts';
 import { generateDocument } from './workspace';
 
 const params = new URLSearchParams(location.search);
@@ -38,12 +39,16 @@ setState(buildState(recs, document_.bodies, 1));
 
 const root = document.getElementById('app')!;
 render(
-  <ContactOverview
-    ports={{ dispatch: async () => ({ ok: true }), state: () => appState.state.peek() }}
-    registry={new UnsavedWork(() => () => undefined)}
-    flushBefore={async () => undefined}
-    navigate={() => undefined}
-  />,
+  <>
+    <ContactOverview
+      ports={{ dispatch: async () => ({ ok: true }), state: () => appState.state.peek() }}
+      registry={new UnsavedWork(() => () => undefined)}
+      flushBefore={async () => undefined}
+      navigate={() => undefined}
+    />
+    {/* The filter menu opens in the page's menu layer. */}
+    <FloatingLayers />
+  </>,
   root,
 );
 Object.assign(window, {

@@ -58,7 +58,9 @@ async function outOfTouchCase(page: Page, url: string): Promise<void> {
     await settle();
     views.push(await meter.run(() => page.getByRole('menuitemcheckbox', { name: label }).click()));
   };
-  for (let round = 0; round < 4; round++) {
+  // The first round loads the menu and warms the compiler up and is not counted.
+  for (let round = 0; round < 5; round++) {
+    if (round === 1) views.length = 0;
     await choose('Out of touch');
     await choose('All contacts');
   }

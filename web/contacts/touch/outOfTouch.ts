@@ -58,19 +58,40 @@ export interface OutOfTouchQuery {
   today: string;
 }
 
-export function outOfTouch(state: WorkspaceState, view: OutOfTouchQuery): OutOfTouch {
-  const list = byDueDay(state, view.folder);
-  const count = overdueCount(list, view.today);
-  const needle = view.query === '' ? '' : foldLetters(view.query);
+interface Prepared {
+  today: string;
+  all: OutOfTouch;
+  /** The last search, which the next keystroke narrows. */
+  last?: { needle: string; entries: readonly ContactEntry[] };
+}
+
+// Per sorted list (so per state) and day: the overdue contacts and their days, built once.
+const prepared = new WeakMap<readonly Rhythmic[], Prepared>();
+
+function overdueOn(list: readonly Rhythmic[], today: string): Prepared {
+  const cached = prepared.get(list);
+  if (cached && cached.today === today) return cached;
+  const count = overdueCount(list, today);
   const entries: ContactEntry[] = [];
   const overdue = new Map<string, number>();
   for (let i = 0; i < count; i++) {
     const { entry, due } = list[i]!;
-    if (needle !== '' && !entry.text.includes(needle)) continue;
     entries.push(entry);
-    overdue.set(entry.id, daysBetween(due, view.today));
+    overdue.set(entry.id, daysBetween(due, today));
   }
-  return { entries, overdue };
+  const made: Prepared = { today, all: { entries, overdue } };
+  prepared.set(list, made);
+  return made;
+}
+
+export function outOfTouch(state: WorkspaceState, view: OutOfTouchQuery): OutOfTouch {
+  const base = overdueOn(byDueDay(state, view.folder), view.today);
+  const needle = view.query === '' ? '' : foldLetters(view.query);
+  if (needle === '') return base.all;
+  const pool = base.last && needle.includes(base.last.needle) ? base.last.entries : base.all.entries;
+  const entries = pool.filter((entry) => entry.text.includes(needle));
+  base.last = { needle, entries };
+  return { entries, overdue: base.all.overdue };
 }
 
 /** "1 day overdue", "45 days overdue". */
