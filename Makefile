@@ -39,6 +39,7 @@ bench: deps bench-host
 	npx tsx bench/commit.ts
 	npx tsx bench/todos.ts
 	npx tsx bench/todo-views.ts
+	npx tsx bench/calendar.ts
 	npx tsx bench/notes-text.ts
 	npx tsx bench/notes-links.ts
 	npx tsx bench/vcard.ts

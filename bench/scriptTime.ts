@@ -7,6 +7,8 @@ import { median } from './support';
 export interface KeystrokeMeter {
   /** Types one character; resolves to the script time it cost (ms). */
   type(char: string): Promise<number>;
+  /** Runs an action (a click); resolves to the script time it and the frame it causes cost (ms). */
+  run(action: () => Promise<unknown>): Promise<number>;
   detach(): Promise<void>;
 }
 
@@ -25,13 +27,15 @@ export async function keystrokeMeter(page: Page): Promise<KeystrokeMeter> {
     idle.push((await script()) - before);
   }
   const overhead = median(idle);
+  const run = async (action: () => Promise<unknown>) => {
+    const before = await script();
+    await action();
+    await settle();
+    return Math.max(0, (await script()) - before - overhead);
+  };
   return {
-    async type(char) {
-      const before = await script();
-      await page.keyboard.type(char);
-      await settle();
-      return Math.max(0, (await script()) - before - overhead);
-    },
+    type: (char) => run(() => page.keyboard.type(char)),
+    run,
     detach: () => cdp.detach(),
   };
 }

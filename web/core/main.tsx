@@ -4,6 +4,8 @@ import { autosavePending, loadDetailsView, pageActions, registerContacts } from 
 import { noteSections, notesCommands, registerNotes, templateCommands } from '../notes';
 import { createBrowserVault, VaultRoot } from '../vault';
 import { registerTodos, startTodos, TODO_COMMANDS, todoSections } from '../todos';
+import { CALENDAR_COMMANDS, CALENDAR_TIMELINES, registerCalendar, registerCalendarLayer, runCalendarCommand } from '../calendar';
+import { TOUCH_LAYER } from '../contacts/touch/calendarSource';
 import { backupCommands, createBrowserBackups, vaultCommands } from '../vault/backup';
 import { features, ui } from './registry';
 import { watchDownloads } from './overlays/downloadToasts';
@@ -25,6 +27,7 @@ features.define(kernelFeature);
 registerEdition(features, ui, {
   units: [
     { id: 'todos', register: registerTodos },
+    { id: 'calendar', register: registerCalendar },
     { id: 'notes', register: (registry) => (registerContacts(registry), registerNotes(registry)) },
   ],
   sectionView: (key) =>
@@ -32,7 +35,11 @@ registerEdition(features, ui, {
       ? () => import('./recordPage/ActivitySection')
       : (todoSections[key] ?? noteSections[key] ?? (() => import('./registry/PendingSection'))),
   reminderAction: () => import('./registry/reminderAction').then((m) => m.default),
+  timelines: CALENDAR_TIMELINES,
 });
+
+// Contacts' birthdays and follow-ups, shown in the calendar once turned on there.
+registerCalendarLayer(TOUCH_LAYER);
 
 // Persons, organizations, projects and places open on their own page.
 ui.page('record', () => import('./recordPage/RecordPage'));
@@ -61,6 +68,7 @@ paneMenuExtras.push(() => vaultCommands.peek().filter((c) => c.id === 'backup'))
 commandSources.push(
   () => vaultCommands.peek().map(({ id, label, group, icon, hint, run }) => ({ id, label, group, icon, kbd: hint, run })),
   () => TODO_COMMANDS.map(({ id, label, group, route, shortcut, keywords }) => ({ id, label, group, keywords, kbd: shortcut, run: () => router.go(route) })),
+  () => CALENDAR_COMMANDS.map((c) => ({ id: c.id, label: c.label, group: c.group, keywords: c.keywords, kbd: c.shortcut, run: () => runCalendarCommand(c) })),
   () => notesCommands.map(({ id, label, run }) => ({ id, label, group: 'Commands' as const, run })),
   templateCommands,
 );

@@ -19,9 +19,11 @@ export interface ContactListProps {
   activeId?: string | undefined;
   /** Contact id → photo data URL. */
   photos?: ReadonlyMap<string, string>;
+  /** Contact id → days overdue, while "Out of touch" lists them. */
+  overdue?: ReadonlyMap<string, number> | null;
 }
 
-export function ContactList({ entries, selection, open, scrollRef, activeId, photos }: ContactListProps) {
+export function ContactList({ entries, selection, open, scrollRef, activeId, photos, overdue }: ContactListProps) {
   const box = useRef<HTMLDivElement | null>(null);
   const { list, first, last, height, scrollToIndex } = useWindowedRows(entries.length, ROW_HEIGHT, OVERSCAN);
   // Rows are memoised, so the focus mover they get must stay the same function.
@@ -45,6 +47,7 @@ export function ContactList({ entries, selection, open, scrollRef, activeId, pho
         active={entry.id === activeId}
         selection={selection}
         photo={photos?.get(entry.id) ?? null}
+        overdue={overdue?.get(entry.id)}
         open={open}
         moveFocus={moveFocus}
       />,

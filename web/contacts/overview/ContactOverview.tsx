@@ -190,7 +190,7 @@ export function ContactOverview(props: ContactOverviewProps) {
     if (ids.length > 0) void (props.remove ?? deleteInWindow)(ids);
   };
 
-  const searching = model.query.value !== '' || model.filter.value === 'due';
+  const searching = model.query.value !== '' || model.filter.value !== 'all';
   const total = listed.length;
   return (
     <section
@@ -250,6 +250,7 @@ export function ContactOverview(props: ContactOverviewProps) {
           open={open}
           activeId={props.activeId}
           photos={photos}
+          overdue={model.list.value.overdue}
           scrollRef={(el) => (scroller.current = el)}
         />
       )}

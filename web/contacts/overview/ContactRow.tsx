@@ -2,6 +2,7 @@
 
 import { memo } from 'preact/compat';
 import { initial, subtitle, type ContactEntry } from '../listing';
+import { overdueText } from '../touch/outOfTouch';
 import type { SelectionModel } from '../selectionModel';
 
 export interface ContactRowProps {
@@ -15,6 +16,8 @@ export interface ContactRowProps {
   selection: SelectionModel;
   /** The contact's photo as a data URL, or null. */
   photo: string | null;
+  /** Days overdue, while "Out of touch" lists the contact. */
+  overdue?: number | undefined;
   open(entry: ContactEntry): void;
   moveFocus(index: number): void;
 }
@@ -27,7 +30,7 @@ const rowKeys: Partial<Record<string, (index: number, count: number) => number>>
   End: (_index, count) => count - 1,
 };
 
-function Row({ entry, top, index, count, selected, selecting, active, selection, photo, open, moveFocus }: ContactRowProps) {
+function Row({ entry, top, index, count, selected, selecting, active, selection, photo, overdue, open, moveFocus }: ContactRowProps) {
   const title = entry.title || 'Untitled';
   const classes = ['contact-selection-row', 'selection-row', selected && 'chosen', active && 'active'].filter(Boolean).join(' ');
   return (
@@ -69,6 +72,7 @@ function Row({ entry, top, index, count, selected, selecting, active, selection,
           <span class="contact-row-title">{title}</span>
           <span class="contact-row-subtitle">{subtitle(entry.details)}</span>
         </span>
+        {overdue !== undefined && <span class="contact-row-overdue">{overdueText(overdue)}</span>}
         <span class="contact-row-chevron" aria-hidden="true">
           ›
         </span>

@@ -4,16 +4,17 @@
 import { computed, signal, type ReadonlySignal } from '@preact/signals';
 import { appState } from '../../data/state/app';
 import type { WorkspaceState } from '../../data/types';
-import { listContacts, localDay, type ContactEntry, type ContactFilter, type ContactSort } from '../listing';
+import { localDay, type ContactEntry, type ContactSort } from '../listing';
 import { SelectionModel } from '../selectionModel';
 import type { RememberedView } from '../viewMemory';
+import { overviewList, OVERVIEW_FILTERS, type OverviewFilter, type OverviewList } from '../touch/overviewFilter';
 
-const FILTERS = new Set<string>(['all', 'due']);
+const FILTERS = new Set<string>(OVERVIEW_FILTERS.map((filter) => filter.id));
 const SORTS = new Set<string>(['recent', 'title', 'date']);
 
 export class OverviewModel {
   readonly query = signal('');
-  readonly filter = signal<ContactFilter>('all');
+  readonly filter = signal<OverviewFilter>('all');
   readonly sort = signal<ContactSort>('recent');
   readonly error = signal('');
   readonly selection: SelectionModel;
@@ -22,6 +23,7 @@ export class OverviewModel {
     void appState.now.value;
     return localDay();
   });
+  readonly list: ReadonlySignal<OverviewList>;
   readonly listed: ReadonlySignal<readonly ContactEntry[]>;
 
   constructor(
@@ -30,8 +32,8 @@ export class OverviewModel {
     focusBar: () => void = () => undefined,
   ) {
     this.selection = new SelectionModel(focusBar);
-    this.listed = computed(() =>
-      listContacts(state.value, {
+    this.list = computed(() =>
+      overviewList(state.value, {
         query: this.query.value,
         filter: this.filter.value,
         sort: this.sort.value,
@@ -39,6 +41,7 @@ export class OverviewModel {
         today: this.today.value,
       }),
     );
+    this.listed = computed(() => this.list.value.entries);
   }
 
   /** What a closed view leaves in the view memory. */
@@ -55,7 +58,7 @@ export class OverviewModel {
   /** The remembered query, filter and sort; selection and scroll follow once the list has rendered. */
   restore(view: RememberedView): void {
     this.query.value = view.query;
-    if (FILTERS.has(view.filter)) this.filter.value = view.filter as ContactFilter;
+    if (FILTERS.has(view.filter)) this.filter.value = view.filter as OverviewFilter;
     if (SORTS.has(view.sort)) this.sort.value = view.sort as ContactSort;
   }
 }

@@ -26,6 +26,8 @@ import { PhotoPickerView } from '../photos/PhotoPicker';
 import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
 import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
 import { NoteProperties } from '../../notes/properties/NoteProperties';
+import { TouchOffers } from '../touch/TouchOffers';
+import { TouchPanel } from '../touch/TouchPanel';
 
 export interface ContactPanelProps {
   id: string;
@@ -162,7 +164,13 @@ export function ContactPanel({
         </button>
       </header>
       <DetailsGrid editor={details} idPrefix={prefix} />
-      <InteractionHistory editor={interactions} history={history} idPrefix={`${prefix}-interaction`} />
+      <InteractionHistory
+        editor={interactions}
+        history={history}
+        idPrefix={`${prefix}-interaction`}
+        offers={<TouchOffers editor={interactions} contactId={id} />}
+      />
+      <TouchPanel contactId={id} idPrefix={`${prefix}-touch`} />
       <NoteProperties note={id} idPrefix={`${prefix}-property`} />
       <div class="contact-notes">
         <span class="contact-notes-label" aria-hidden="true">

@@ -11,6 +11,8 @@ export interface InteractionHistoryProps {
   /** Entries in history order, each with the stored property it was read from. */
   history: readonly StoredInteraction[];
   idPrefix: string;
+  /** Shown under the status line: what the keep-in-touch assistance offers after a save. */
+  offers?: preact.ComponentChildren;
 }
 
 export interface StoredInteraction {
@@ -29,7 +31,7 @@ async function askRemove(editor: InteractionEditor, property: NoteProperty): Pro
   if (answer.ok) await editor.remove(property);
 }
 
-export function InteractionHistory({ editor, history, idPrefix }: InteractionHistoryProps) {
+export function InteractionHistory({ editor, history, idPrefix, offers }: InteractionHistoryProps) {
   const draft = editor.draft.value;
   const saving = editor.saving.value;
   const dirty = editor.dirty();
@@ -112,6 +114,7 @@ export function InteractionHistory({ editor, history, idPrefix }: InteractionHis
           {editor.status.value}
         </p>
       )}
+      {offers}
       <ol class="contact-history-list" aria-label="Interactions">
         {history.map(({ entry, property }) => (
           <li key={entry.id} class="contact-history-entry" data-interaction-id={entry.id}>

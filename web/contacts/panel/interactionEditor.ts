@@ -54,6 +54,8 @@ function unchanged(draft: InteractionDraft): boolean {
 
 export class InteractionEditor extends DraftEditor {
   readonly draft = signal<InteractionDraft>(freshDraft());
+  /** The entry the last successful save stored. */
+  readonly lastSaved = signal<Interaction | null>(null);
 
   constructor(
     readonly contactId: string,
@@ -113,6 +115,7 @@ export class InteractionEditor extends DraftEditor {
       this.reset();
       this.error.value = '';
       this.status.value = SAVED_STATUS;
+      this.lastSaved.value = entry;
     });
     this.changed();
   }

@@ -6,6 +6,7 @@ import { Icon } from '../ui/Icon';
 import { dragRegionDown } from '../workspace/desktop';
 import { ReminderSettings } from '../../todos/reminders/ReminderSettings';
 import { TouchDragSetting } from '../dnd/TouchDragSetting';
+import { TouchSettings } from '../../contacts/touch/TouchSettings';
 
 export interface SettingsProps {
   vault: VaultSession | undefined;
@@ -203,6 +204,7 @@ export function SettingsPage({ vault, onback, onexport, onimport, onundo }: Sett
         <Privacy vault={vault} />
         <ReminderSettings />
         <TouchDragSetting />
+        <TouchSettings />
         <Backups onexport={onexport} onimport={onimport} onundo={onundo} busy={busy} />
       </div>
     </main>

@@ -1,0 +1,261 @@
+// The calendar day to day in real Chromium against the page the host serves.
+// The browser runs far from Ljubljana on Playwright's clock: the grid's days
+// and hours must be the workspace's, not the device's.
+
+import { mkdirSync } from 'node:fs';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
+import type { Served } from './support/static-server';
+import { startServedChromium, stopServedChromium } from './support/chromium';
+import { changeAndWaitForSave } from './support/vault';
+import { calendarBackup } from './support/calendarVault';
+import { openApp } from './support/contacts';
+
+let served: Served;
+let browser: Browser;
+let context: BrowserContext;
+let page: Page;
+
+// Wednesday 11 March 2026, 10:00 in Ljubljana (09:00 UTC).
+const START = new Date('2026-03-11T09:00:00Z');
+const SHOTS = process.env.CALENDAR_SHOTS;
+const MINUTE_PX = 0.8;
+
+beforeAll(async () => ({ served, browser } = await startServedChromium()));
+afterAll(() => stopServedChromium(served, browser));
+
+async function freshPage(width = 1280, height = 900): Promise<void> {
+  await context?.close();
+  context = await browser.newContext({ timezoneId: 'America/Los_Angeles', viewport: { width, height }, acceptDownloads: true });
+  await context.clock.install({ time: START });
+  page = await context.newPage();
+  page.on('dialog', (dialog) => void dialog.dismiss());
+}
+
+beforeEach(() => freshPage());
+
+afterEach(async (ctx) => {
+  if (SHOTS && ctx.task.result?.state === 'fail') await shot(`failed-${ctx.task.name.slice(0, 40).replace(/\W+/g, '-')}`);
+});
+
+async function shot(name: string): Promise<void> {
+  if (!SHOTS) return;
+  mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: `${SHOTS}/${name}.png` });
+}
+
+async function openCalendar(hash: string): Promise<void> {
+  await page.goto(`${served.url}${hash}`);
+  await page.locator('.plan-page').waitFor();
+}
+
+const column = (day: string) => page.locator(`[data-dnd-target="calendar.slot"][data-dnd-key="day:${day}"]`);
+const allDay = (day: string) => page.locator(`[data-dnd-target="calendar.allday"][data-dnd-key="day:${day}"]`);
+const block = (scope: Locator, label: string) => scope.getByRole('button', { name: label, exact: true });
+const toast = (text: string | RegExp) => page.getByRole('status').filter({ hasText: text }).or(page.locator('.toast').filter({ hasText: text })).first();
+
+/** The page point of a minute in a day column. */
+async function pointAt(day: string, minute: number): Promise<{ x: number; y: number }> {
+  const box = (await column(day).boundingBox())!;
+  return { x: box.x + box.width / 2, y: box.y + minute * MINUTE_PX };
+}
+
+async function drag(from: { x: number; y: number }, to: { x: number; y: number }): Promise<void> {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x, from.y + 6, { steps: 2 });
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await page.mouse.up();
+}
+
+describe('views and keys', () => {
+  test('keys 1, 2 and 3 switch views and the address follows; typing a 1 in quick add stays text', async () => {
+    await openCalendar('#/calendar/week/2026-03-09');
+    await page.locator('.plan-grid').waitFor();
+    await page.keyboard.press('1');
+    await page.waitForURL(/#\/calendar\/day\/2026-03-11$/);
+    await page.keyboard.press('3');
+    await page.waitForURL(/#\/calendar\/month\/2026-03$/);
+    await page.getByRole('grid', { name: 'Month' }).waitFor();
+    await page.keyboard.press('ArrowRight');
+    await page.waitForURL(/#\/calendar\/month\/2026-04$/);
+    await page.keyboard.press('t');
+    await page.waitForURL(/#\/calendar\/month\/2026-03$/);
+    await page.keyboard.press('2');
+    await page.waitForURL(/#\/calendar\/week\/2026-03-09$/);
+
+    const quick = page.locator('#plan-quick-add');
+    await quick.click();
+    await page.keyboard.type('12');
+    expect(await quick.inputValue()).toBe('12');
+    expect(page.url()).toMatch(/#\/calendar\/week\/2026-03-09$/);
+  });
+});
+
+describe('drawing, moving and resizing', () => {
+  test('an event drawn from 10:00 to 11:30 survives a reload, moves to another day and back with Undo, and resizes', async () => {
+    await openCalendar('#/calendar/week/2026-03-09');
+    await drag(await pointAt('2026-03-12', 600 + 2), await pointAt('2026-03-12', 677));
+    const popover = page.getByRole('dialog', { name: 'New event' });
+    await expect.poll(() => popover.locator('.plan-create-range').textContent()).toBe('Thu 12 Mar · 10:00–11:30');
+    await changeAndWaitForSave(page, async () => {
+      await popover.getByRole('textbox', { name: 'Title' }).fill('Planning');
+      await popover.getByRole('textbox', { name: 'Title' }).press('Enter');
+      await block(column('2026-03-12'), 'Planning, 10:00–11:30').waitFor();
+    });
+    await page.reload();
+    const planning = block(column('2026-03-12'), 'Planning, 10:00–11:30');
+    await planning.waitFor();
+
+    // Grabbed 20 minutes below its top, dropped on Friday at 14:20: it starts at 14:00.
+    const top = await pointAt('2026-03-12', 600);
+    await drag({ x: top.x, y: top.y + 20 * MINUTE_PX }, await pointAt('2026-03-13', 14 * 60 + 20));
+    await block(column('2026-03-13'), 'Planning, 14:00–15:30').waitFor();
+    const moved = toast(/^Moved Planning/);
+    await moved.getByRole('button', { name: 'Undo' }).click();
+    await planning.waitFor();
+    await expect.poll(() => block(column('2026-03-13'), 'Planning, 14:00–15:30').count()).toBe(0);
+
+    // The bottom edge follows the pointer to 12:00.
+    const bottom = await pointAt('2026-03-12', 690);
+    await drag({ x: bottom.x, y: bottom.y - 2 }, await pointAt('2026-03-12', 720));
+    await block(column('2026-03-12'), 'Planning, 10:00–12:00').waitFor();
+    await toast(/^Changed Planning/).waitFor();
+  });
+
+  test('an overnight event from 22:00 to 02:00 shows on both days', async () => {
+    await openCalendar('#/calendar/week/2026-03-09?sheet=event/new=1;date=2026-03-12;time=22:00;end=02:00');
+    const sheet = page.getByRole('dialog', { name: 'New event' });
+    await sheet.getByRole('textbox', { name: 'Title' }).fill('Night train');
+    await sheet.getByRole('button', { name: 'Create event' }).click();
+    await page.getByRole('dialog', { name: 'Night train' }).or(page.locator('.sheet').filter({ hasText: 'made in Zumo' })).first().waitFor();
+    await page.keyboard.press('Escape');
+    await block(column('2026-03-12'), 'Night train, 22:00–24:00').waitFor();
+    await block(column('2026-03-13'), 'Night train, 00:00–02:00').waitFor();
+  });
+
+  test('an open todo dragged onto 14:00 is planned there', async () => {
+    await openCalendar('#/calendar/week/2026-03-09');
+    const quick = page.locator('#plan-quick-add');
+    await quick.fill('Call the plumber');
+    await quick.press('Enter');
+    const row = page.locator('.plan-todos .todo-row', { hasText: 'Call the plumber' });
+    await row.waitFor();
+    const from = (await row.locator('.todo-text').boundingBox())!;
+    await drag({ x: from.x + 10, y: from.y + from.height / 2 }, await pointAt('2026-03-11', 14 * 60 + 5));
+    await block(column('2026-03-11'), 'Call the plumber, 14:00–14:30').waitFor();
+    await toast(/^Planned Call the plumber/).waitFor();
+  });
+
+  test('an all-day event drawn across three days', async () => {
+    await openCalendar('#/calendar/week/2026-03-09');
+    const first = (await allDay('2026-03-09').boundingBox())!;
+    const last = (await allDay('2026-03-11').boundingBox())!;
+    await drag({ x: first.x + 20, y: first.y + first.height / 2 }, { x: last.x + 20, y: last.y + last.height / 2 });
+    const popover = page.getByRole('dialog', { name: 'New event' });
+    await popover.getByRole('textbox', { name: 'Title' }).fill('Conference');
+    await popover.getByRole('textbox', { name: 'Title' }).press('Enter');
+    for (const day of ['2026-03-09', '2026-03-10', '2026-03-11']) await block(allDay(day), 'Conference, all day').waitFor();
+    expect(await block(allDay('2026-03-12'), 'Conference, all day').count()).toBe(0);
+  });
+});
+
+describe('events from the vault', () => {
+  const PASS = 'calendar backup passphrase';
+
+  /** Restores a backup made through the data layer: a person, an organization, our event and one from Google. */
+  async function restoreFixture(): Promise<void> {
+    const stamps = { aliases: [], archived: null, created: '2026-03-01T09:00:00', createdBy: 'manual', updated: '2026-03-01T09:00:00', updatedBy: 'manual' };
+    const google = {
+      id: 'item:board-meeting', type: 'item', slug: 'board-meeting', title: 'Board meeting', ...stamps,
+      time: { start: '2026-03-12T09:00:00', end: '2026-03-12T10:00:00', allDay: false, calendar: 'Work', source: 'google', uid: 'g-1' },
+    };
+    const path = await calendarBackup(
+      PASS,
+      [
+        { op: 'page.create', args: { id: 'person:ana-novak', type: 'person', title: 'Ana Novak' } },
+        { op: 'page.create', args: { id: 'org:acme', type: 'org', title: 'Acme' } },
+        { op: 'event.create', args: { id: 'event:standup', fields: { title: 'Standup', start: '2026-03-11T13:00', end: '2026-03-11T13:30', allDay: false } } },
+      ],
+      [google as never],
+      '2026-03-01T09:00:00',
+    );
+    await openApp(page, served.url);
+    await page.getByRole('button', { name: 'Settings', exact: true }).click();
+    const section = page.getByRole('main', { name: 'Settings' });
+    await section.getByRole('button', { name: 'Restore backup' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Restore an encrypted backup' });
+    await dialog.getByLabel('Backup file').setInputFiles(path);
+    await dialog.getByLabel('Backup passphrase').fill(PASS);
+    await dialog.getByLabel('I understand this replaces the current vault').check();
+    const reloaded = page.waitForEvent('load');
+    await dialog.getByRole('button', { name: 'Restore backup' }).click();
+    const prompt = page.getByRole('dialog', { name: 'Choose a backup passphrase' });
+    await prompt.getByLabel('New passphrase').fill('old vault passphrase');
+    await prompt.getByLabel('Repeat passphrase').fill('old vault passphrase');
+    await prompt.getByRole('button', { name: 'Continue' }).click();
+    await reloaded;
+  }
+
+  test('a foreign event cannot be moved or edited and says why; our own event takes a reminder, a person and a meeting note', async () => {
+    await restoreFixture();
+    await openCalendar('#/calendar/week/2026-03-09');
+    const board = block(column('2026-03-12'), 'Board meeting, 09:00–10:00, read-only');
+    await board.waitFor();
+    const box = (await board.boundingBox())!;
+    // While dragged it says why it will not move; dropped, it stays.
+    const target = await pointAt('2026-03-13', 11 * 60);
+    await page.mouse.move(box.x + 10, box.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(target.x, target.y, { steps: 8 });
+    await page.getByRole('status').filter({ hasText: 'Google events move in Google' }).waitFor();
+    await page.mouse.up();
+    await expect.poll(() => block(column('2026-03-12'), 'Board meeting, 09:00–10:00, read-only').count()).toBe(1);
+    expect(await column('2026-03-13').getByRole('button', { name: /Board meeting/ }).count()).toBe(0);
+
+    await board.click();
+    const sheet = page.getByRole('dialog').filter({ hasText: 'Event · Work · read-only' });
+    await sheet.getByText('Its time comes from Google Calendar. Change it there; the todo, note and reminders you add here stay in Zumo.').waitFor();
+    expect(await sheet.getByRole('textbox', { name: 'Title' }).count()).toBe(0);
+    await page.keyboard.press('Escape');
+
+    await block(column('2026-03-11'), 'Standup, 13:00–13:30').click();
+    const own = page.getByRole('dialog').filter({ hasText: 'Event · Personal · made in Zumo' });
+    await own.getByRole('combobox', { name: 'Reminder' }).selectOption({ label: '15 min before' });
+    await toast(/^Added a reminder/).waitFor();
+    expect(await own.getByRole('combobox', { name: 'Reminder' }).inputValue()).toBe('15m');
+
+    await own.getByRole('button', { name: 'Rovivi' }).click();
+    const search = page.getByPlaceholder('Type to search…');
+    await search.fill('a');
+    const picker = page.locator('.picker, [role="dialog"]').filter({ has: search }).last();
+    // Persons only: the organization Acme matches "a" too, but is never offered.
+    await expect.poll(() => picker.getByRole('option').allTextContents()).toContainEqual(expect.stringContaining('Ana Novak'));
+    expect((await picker.getByRole('option').allTextContents()).filter((text) => text.includes('Acme'))).toEqual([]);
+    await picker.getByRole('option', { name: /Ana Novak/ }).click();
+    await own.getByRole('button', { name: 'Unlink Ana Novak' }).waitFor();
+
+    await own.getByRole('button', { name: 'Note', exact: true }).click();
+    await page.waitForURL(/#\/notes\/standup-11-3/);
+  });
+});
+
+describe('screenshots', () => {
+  test.runIf(!!SHOTS)('the three views, light and dark, wide and phone', async () => {
+    for (const [width, height, size] of [[1280, 900, 'wide'], [390, 844, 'phone']] as const) {
+      await freshPage(width, height);
+      await openCalendar('#/calendar/week/2026-03-09?sheet=event/new=1;date=2026-03-11;time=11:00;end=12:30');
+      const sheet = page.getByRole('dialog', { name: 'New event' });
+      await sheet.getByRole('textbox', { name: 'Title' }).fill('Lunch with Ana');
+      await sheet.getByRole('button', { name: 'Create event' }).click();
+      await page.keyboard.press('Escape');
+      for (const theme of ['light', 'dark']) {
+        if (theme === 'dark') await page.getByRole('button', { name: 'Switch colour theme' }).click().catch(() => undefined);
+        for (const view of ['day/2026-03-11', 'week/2026-03-09', 'month/2026-03']) {
+          await openCalendar(`#/calendar/${view}`);
+          await shot(`${size}-${theme}-${view.split('/')[0]}`);
+        }
+      }
+    }
+  });
+});
