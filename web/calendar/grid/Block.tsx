@@ -1,8 +1,5 @@
 /** One entry on the calendar: a timed block, an all-day chip or a month-cell line. */
-import { useRef } from 'preact/hooks';
-import { useDraggable } from '../../core/dnd';
 import type { TimelineItem } from '../timeline/types';
-import { REFUSE_OUTSIDE } from './drops';
 import { openEntry, toggleEntry } from './open';
 
 interface BlockProps {
@@ -22,13 +19,9 @@ export function entryLabel(item: TimelineItem): string {
   return `${item.title}, ${time}${item.readOnly ? ', read-only' : ''}`;
 }
 
-/** Moves and resizes go through the shared drag-and-drop engine; another calendar's event lifts only to say why it stays. */
+/** Moves and resizes go through the shared drag-and-drop engine; the grid declares a block when it is pressed. */
 export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
-  const ref = useRef<HTMLDivElement>(null);
-  const unused = useRef<HTMLDivElement>(null);
   const canDrag = movable && !item.readOnly;
-  // Narrow windows neither draw nor drag: the block is then declared on nothing.
-  useDraggable(movable ? ref : unused, { id: item.id, card: shape === 'timed', touch: false, ...(item.readOnly ? { readOnly: REFUSE_OUTSIDE } : {}) });
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
   if (past) classes.push('past');
   if (item.done) classes.push('done');
@@ -38,7 +31,6 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
     <div
       class={classes.join(' ')}
       style={style}
-      ref={ref}
       data-block-id={item.id}
       role="button"
       tabIndex={0}

@@ -4,6 +4,7 @@ import { router } from '../../core/router';
 import { calendarAddress } from '../../core/router/route';
 import { dayTitle } from '../../data/clock';
 import type { TimelineItem } from '../timeline/types';
+import { declareBlockUnder } from '../dnd/declareBlocks';
 import { Block } from './Block';
 import { monthCells } from './monthGrid';
 
@@ -21,7 +22,7 @@ interface MonthGridProps {
 export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridProps) {
   const openDay = (day: string) => router.go(calendarAddress('day', day));
   return (
-    <div class={narrow ? 'plan-month narrow' : 'plan-month'} role="grid" aria-label="Month">
+    <div class={narrow ? 'plan-month narrow' : 'plan-month'} role="grid" aria-label="Month" onPointerDownCapture={movable ? declareBlockUnder : undefined}>
       <div class="plan-month-head" role="row">
         {HEAD.map((name) => (
           <span key={name} role="columnheader">

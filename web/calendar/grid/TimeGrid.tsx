@@ -6,6 +6,7 @@ import { dayTitle, weekday } from '../../data/clock';
 import { compareAllDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
 import { Block } from './Block';
+import { declareBlockUnder } from '../dnd/declareBlocks';
 import { liveResize } from '../dnd/resize';
 import { ghost, openCreate, pressEmpty } from './drawing';
 import { layOutLanes } from './lanes';
@@ -128,7 +129,7 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
   const drawn = ghost.value;
   const selection = cursor && { top: Math.min(cursor.minute, cursor.anchor), bottom: Math.max(cursor.minute, cursor.anchor) + SLOT };
   return (
-    <div class="plan-grid" style={{ '--days': String(days.length) }}>
+    <div class="plan-grid" style={{ '--days': String(days.length) }} onPointerDownCapture={movable ? declareBlockUnder : undefined}>
       {week && (
         <div class="plan-heads">
           <span class="plan-gutter" />
