@@ -1,6 +1,5 @@
 /** One entry on the calendar: a timed block, an all-day chip or a month-cell line. */
 import type { TimelineItem } from '../timeline/types';
-import { openEntry, toggleEntry } from './open';
 
 interface BlockProps {
   item: TimelineItem;
@@ -19,7 +18,10 @@ export function entryLabel(item: TimelineItem): string {
   return `${item.title}, ${time}${item.readOnly ? ', read-only' : ''}`;
 }
 
-/** Moves and resizes go through the shared drag-and-drop engine; the grid declares a block when it is pressed. */
+/**
+ * Moves and resizes go through the shared drag-and-drop engine; the grid declares a block when it is pressed.
+ * Clicks and keys are the grid's too (blockEvents), so a block is plain markup.
+ */
 export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
   const canDrag = movable && !item.readOnly;
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
@@ -32,17 +34,11 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
       class={classes.join(' ')}
       style={style}
       data-block-id={item.id}
+      data-kind={item.kind}
       role="button"
       tabIndex={0}
       aria-label={entryLabel(item)}
       title={item.problem}
-      onClick={() => openEntry(item)}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter' && e.target === e.currentTarget) {
-          e.preventDefault();
-          openEntry(item);
-        }
-      }}
     >
       {item.done !== undefined && (
         <button
@@ -51,10 +47,6 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
           role="checkbox"
           aria-checked={!!item.done}
           aria-label={item.done ? 'Reopen' : 'Done'}
-          onClick={(e) => {
-            e.stopPropagation();
-            void toggleEntry(item);
-          }}
         />
       )}
       {item.kind === 'event' && shape === 'line' && <span class="plan-dot" aria-hidden="true" />}
