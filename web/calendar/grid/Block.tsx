@@ -4,7 +4,7 @@ import type { TimelineItem } from '../timeline/types';
 interface BlockProps {
   item: TimelineItem;
   shape: 'timed' | 'allday' | 'line';
-  style?: Record<string, string>;
+  style?: string;
   past?: boolean;
   /** Pixel height of a timed block, for the resize edge. */
   height?: number;

@@ -28,13 +28,9 @@ interface TimeGridProps {
   week: boolean;
 }
 
-/** The lane box as CSS, so no column needs measuring. */
-const laneStyle = (top: number, height: number, lane: number, lanes: number) => ({
-  top: `${top * MINUTE_PX}px`,
-  height: `${height * MINUTE_PX}px`,
-  left: `calc((100% - 4px) * ${lane / lanes} + 2px)`,
-  width: `calc((100% - 4px) / ${lanes} - 2px)`,
-});
+/** The lane box as CSS, so no column needs measuring; one string, so a block that moves is restyled in one write. */
+const laneStyle = (top: number, height: number, lane: number, lanes: number) =>
+  `top:${top * MINUTE_PX}px;height:${height * MINUTE_PX}px;left:calc((100% - 4px) * ${lane / lanes} + 2px);width:calc((100% - 4px) / ${lanes} - 2px)`;
 
 interface Cursor {
   day: number;
