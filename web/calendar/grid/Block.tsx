@@ -10,6 +10,8 @@ interface BlockProps {
   height?: number;
   /** Drags are off on narrow windows and for other calendars' events. */
   movable: boolean;
+  /** The block's place among its siblings. */
+  key: number;
 }
 
 /** "Lunch, 12:00–13:30", "Board, 09:00–10:00, read-only". */
@@ -20,9 +22,10 @@ export function entryLabel(item: TimelineItem): string {
 
 /**
  * Moves and resizes go through the shared drag-and-drop engine; the grid declares a block when it is pressed.
- * Clicks and keys are the grid's too (blockEvents), so a block is plain markup.
+ * Clicks and keys are the grid's too (blockEvents), so a block is plain markup: called as a function, not
+ * mounted as a component, which spares hundreds of component instances on a week.
  */
-export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
+export function blockMarkup({ item, shape, style, past, height = 0, movable, key }: BlockProps) {
   const canDrag = movable && !item.readOnly;
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
   if (past) classes.push('past');
@@ -31,6 +34,7 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
   if (item.problem) classes.push('flagged');
   return (
     <div
+      key={key}
       class={classes.join(' ')}
       style={style}
       data-block-id={item.id}

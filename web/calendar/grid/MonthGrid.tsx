@@ -5,7 +5,7 @@ import { calendarAddress } from '../../core/router/route';
 import { dayTitle } from '../../data/clock';
 import type { TimelineItem } from '../timeline/types';
 import { declareBlockUnder } from '../dnd/declareBlocks';
-import { Block } from './Block';
+import { blockMarkup } from './Block';
 import { clickBlock, keyBlock } from './blockEvents';
 import { monthCells } from './monthGrid';
 
@@ -64,7 +64,7 @@ export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridPr
                   ))}
                 </span>
               ) : (
-                shown.map((item, at) => <Block key={at} item={item} shape="line" movable={movable} />)
+                shown.map((item, at) => blockMarkup({ key: at, item, shape: 'line', movable }))
               )}
               {!narrow && more > 0 && (
                 <button type="button" class="plan-more" onClick={() => openDay(cell.day)}>

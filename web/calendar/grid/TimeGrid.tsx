@@ -5,7 +5,7 @@ import { calendarAddress } from '../../core/router/route';
 import { dayTitle, weekday } from '../../data/clock';
 import { compareAllDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
-import { Block } from './Block';
+import { blockMarkup } from './Block';
 import { declareBlockUnder } from '../dnd/declareBlocks';
 import { clickBlock, keyBlock } from './blockEvents';
 import { liveResize } from '../dnd/resize';
@@ -51,17 +51,17 @@ function DayColumn({ day, items, today, nowClock, movable, scroller }: { day: st
       data-dnd-key={`day:${day}`}
       onPointerDown={(e) => movable && e.target === e.currentTarget && pressEmpty(e, day, 'calendar.slot', scroller())}
     >
-      {placed.map((p, index) => (
-        <Block
-          key={index}
-          item={p.item}
-          shape="timed"
-          movable={movable}
-          height={p.height * MINUTE_PX}
-          past={p.item.date < today || (p.item.date === today && minuteOf(p.item.end) <= now)}
-          style={laneStyle(p.top, p.height, p.lane, p.lanes)}
-        />
-      ))}
+      {placed.map((p, index) =>
+        blockMarkup({
+          key: index,
+          item: p.item,
+          shape: 'timed',
+          movable,
+          height: p.height * MINUTE_PX,
+          past: p.item.date < today || (p.item.date === today && minuteOf(p.item.end) <= now),
+          style: laneStyle(p.top, p.height, p.lane, p.lanes),
+        }),
+      )}
       {drawn && !drawn.allDay && drawn.day === day && (
         <div class="plan-ghost" style={{ top: `${drawn.start * MINUTE_PX}px`, height: `${(drawn.end - drawn.start) * MINUTE_PX}px` }} aria-hidden="true">
           {clockLabel(drawn.start)}–{clockLabel(drawn.end)}
@@ -158,7 +158,7 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
               .filter((i) => i.allDay)
               .sort(compareAllDay)
               .map((item, at) => (
-                <Block key={at} item={item} shape="allday" movable={movable} past={item.date < today} />
+                blockMarkup({ key: at, item, shape: 'allday', movable, past: item.date < today })
               ))}
             {drawn?.allDay && drawn.day <= day && day <= drawn.lastDay && <div class="plan-ghost allday" aria-hidden="true" />}
           </div>
