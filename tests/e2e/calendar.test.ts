@@ -233,6 +233,7 @@ describe('events from the vault', () => {
     await expect.poll(() => picker.getByRole('option').allTextContents()).toContainEqual(expect.stringContaining('Ana Novak'));
     expect((await picker.getByRole('option').allTextContents()).filter((text) => text.includes('Acme'))).toEqual([]);
     await picker.getByRole('option', { name: /Ana Novak/ }).click();
+    await toast('Linked Ana Novak').waitFor();
     await own.getByRole('button', { name: 'Unlink Ana Novak' }).waitFor();
 
     await own.getByRole('button', { name: 'Note', exact: true }).click();

@@ -1,19 +1,17 @@
 /** One entry on the calendar: a timed block, an all-day chip or a month-cell line. */
-import { useRef } from 'preact/hooks';
-import { useDraggable } from '../../core/dnd';
 import type { TimelineItem } from '../timeline/types';
-import { REFUSE_OUTSIDE } from './drops';
-import { openEntry, toggleEntry } from './open';
 
 interface BlockProps {
   item: TimelineItem;
   shape: 'timed' | 'allday' | 'line';
-  style?: Record<string, string>;
+  style?: string;
   past?: boolean;
   /** Pixel height of a timed block, for the resize edge. */
   height?: number;
   /** Drags are off on narrow windows and for other calendars' events. */
   movable: boolean;
+  /** The block's place among its siblings. */
+  key: number;
 }
 
 /** "Lunch, 12:00–13:30", "Board, 09:00–10:00, read-only". */
@@ -22,13 +20,13 @@ export function entryLabel(item: TimelineItem): string {
   return `${item.title}, ${time}${item.readOnly ? ', read-only' : ''}`;
 }
 
-/** Moves and resizes go through the shared drag-and-drop engine; another calendar's event lifts only to say why it stays. */
-export function Block({ item, shape, style, past, height = 0, movable }: BlockProps) {
-  const ref = useRef<HTMLDivElement>(null);
-  const unused = useRef<HTMLDivElement>(null);
+/**
+ * Moves and resizes go through the shared drag-and-drop engine; the grid declares a block when it is pressed.
+ * Clicks and keys are the grid's too (blockEvents), so a block is plain markup: called as a function, not
+ * mounted as a component, which spares hundreds of component instances on a week.
+ */
+export function blockMarkup({ item, shape, style, past, height = 0, movable, key }: BlockProps) {
   const canDrag = movable && !item.readOnly && !item.fixed;
-  // Narrow windows neither draw nor drag, nor do fixed entries: the block is then declared on nothing.
-  useDraggable(movable && !item.fixed ? ref : unused, { id: item.id, card: shape === 'timed', touch: false, ...(item.readOnly ? { readOnly: REFUSE_OUTSIDE } : {}) });
   const classes = ['plan-block', `plan-${shape}`, `plan-${item.kind}`, `color-${item.color ?? 'teal'}`];
   if (past) classes.push('past');
   if (item.done) classes.push('done');
@@ -36,21 +34,17 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
   if (item.problem) classes.push('flagged');
   return (
     <div
+      key={key}
       class={classes.join(' ')}
       style={style}
-      ref={ref}
       data-block-id={item.id}
+      data-kind={item.kind}
+      data-href={item.href}
+      data-fixed={item.fixed ? '' : undefined}
       role="button"
       tabIndex={0}
       aria-label={entryLabel(item)}
       title={item.problem}
-      onClick={() => openEntry(item)}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter' && e.target === e.currentTarget) {
-          e.preventDefault();
-          openEntry(item);
-        }
-      }}
     >
       {item.done !== undefined && (
         <button
@@ -59,10 +53,6 @@ export function Block({ item, shape, style, past, height = 0, movable }: BlockPr
           role="checkbox"
           aria-checked={!!item.done}
           aria-label={item.done ? 'Reopen' : 'Done'}
-          onClick={(e) => {
-            e.stopPropagation();
-            void toggleEntry(item);
-          }}
         />
       )}
       {item.kind === 'event' && shape === 'line' && <span class="plan-dot" aria-hidden="true" />}

@@ -4,7 +4,9 @@ import { router } from '../../core/router';
 import { calendarAddress } from '../../core/router/route';
 import { dayTitle } from '../../data/clock';
 import type { TimelineItem } from '../timeline/types';
-import { Block } from './Block';
+import { declareBlockUnder } from '../dnd/declareBlocks';
+import { blockMarkup } from './Block';
+import { clickBlock, keyBlock } from './blockEvents';
 import { monthCells } from './monthGrid';
 
 const HEAD = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
@@ -21,7 +23,7 @@ interface MonthGridProps {
 export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridProps) {
   const openDay = (day: string) => router.go(calendarAddress('day', day));
   return (
-    <div class={narrow ? 'plan-month narrow' : 'plan-month'} role="grid" aria-label="Month">
+    <div class={narrow ? 'plan-month narrow' : 'plan-month'} role="grid" aria-label="Month" onPointerDownCapture={movable ? declareBlockUnder : undefined} onClick={clickBlock} onKeyDown={keyBlock}>
       <div class="plan-month-head" role="row">
         {HEAD.map((name) => (
           <span key={name} role="columnheader">
@@ -30,7 +32,8 @@ export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridPr
         ))}
       </div>
       <div class="plan-month-cells">
-        {monthCells(anchor).map((cell) => {
+        {/* Keyed by position, so paging months updates the same cells. */}
+        {monthCells(anchor).map((cell, index) => {
           const list = items.get(cell.day) ?? [];
           const shown = list.slice(0, narrow ? 4 : 3);
           const more = list.length - shown.length;
@@ -40,7 +43,7 @@ export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridPr
           if (cell.day === today) classes.push('today');
           return (
             <div
-              key={cell.day}
+              key={index}
               class={classes.join(' ')}
               role="gridcell"
               data-dnd-target="calendar.month"
@@ -61,7 +64,7 @@ export function MonthGrid({ anchor, items, today, narrow, movable }: MonthGridPr
                   ))}
                 </span>
               ) : (
-                shown.map((item) => <Block key={item.id} item={item} shape="line" movable={movable} />)
+                shown.map((item, at) => blockMarkup({ key: at, item, shape: 'line', movable }))
               )}
               {!narrow && more > 0 && (
                 <button type="button" class="plan-more" onClick={() => openDay(cell.day)}>

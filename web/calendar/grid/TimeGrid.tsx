@@ -1,11 +1,13 @@
 /** The time grid of the day and week views: column heads, the all-day row and 24 hours of 15-minute slots. */
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { router } from '../../core/router';
 import { calendarAddress } from '../../core/router/route';
 import { dayTitle, weekday } from '../../data/clock';
 import { compareAllDay } from '../timeline/dayOrder';
 import type { TimelineItem } from '../timeline/types';
-import { Block } from './Block';
+import { blockMarkup } from './Block';
+import { declareBlockUnder } from '../dnd/declareBlocks';
+import { clickBlock, keyBlock } from './blockEvents';
 import { liveResize } from '../dnd/resize';
 import { ghost, openCreate, pressEmpty } from './drawing';
 import { layOutLanes } from './lanes';
@@ -26,13 +28,9 @@ interface TimeGridProps {
   week: boolean;
 }
 
-/** The lane box as CSS, so no column needs measuring. */
-const laneStyle = (top: number, height: number, lane: number, lanes: number) => ({
-  top: `${top * MINUTE_PX}px`,
-  height: `${height * MINUTE_PX}px`,
-  left: `calc((100% - 4px) * ${lane / lanes} + 2px)`,
-  width: `calc((100% - 4px) / ${lanes} - 2px)`,
-});
+/** The lane box as CSS, so no column needs measuring; one string, so a block that moves is restyled in one write. */
+const laneStyle = (top: number, height: number, lane: number, lanes: number) =>
+  `top:${top * MINUTE_PX}px;height:${height * MINUTE_PX}px;left:calc((100% - 4px) * ${lane / lanes} + 2px);width:calc((100% - 4px) / ${lanes} - 2px)`;
 
 interface Cursor {
   day: number;
@@ -53,17 +51,17 @@ function DayColumn({ day, items, today, nowClock, movable, scroller }: { day: st
       data-dnd-key={`day:${day}`}
       onPointerDown={(e) => movable && e.target === e.currentTarget && pressEmpty(e, day, 'calendar.slot', scroller())}
     >
-      {placed.map((p) => (
-        <Block
-          key={p.item.id}
-          item={p.item}
-          shape="timed"
-          movable={movable}
-          height={p.height * MINUTE_PX}
-          past={p.item.date < today || (p.item.date === today && minuteOf(p.item.end) <= now)}
-          style={laneStyle(p.top, p.height, p.lane, p.lanes)}
-        />
-      ))}
+      {placed.map((p, index) =>
+        blockMarkup({
+          key: index,
+          item: p.item,
+          shape: 'timed',
+          movable,
+          height: p.height * MINUTE_PX,
+          past: p.item.date < today || (p.item.date === today && minuteOf(p.item.end) <= now),
+          style: laneStyle(p.top, p.height, p.lane, p.lanes),
+        }),
+      )}
       {drawn && !drawn.allDay && drawn.day === day && (
         <div class="plan-ghost" style={{ top: `${drawn.start * MINUTE_PX}px`, height: `${(drawn.end - drawn.start) * MINUTE_PX}px` }} aria-hidden="true">
           {clockLabel(drawn.start)}–{clockLabel(drawn.end)}
@@ -83,12 +81,14 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
   const pointerFocus = useRef(false);
   const todayIndex = days.indexOf(today);
 
-  // First showing: two hours before now when today is in view, else 7:00.
-  useLayoutEffect(() => {
-    const el = scroll.current;
-    if (!el) return;
+  // Each period opens two hours before now when today is in view, else at 7:00. Set in the frame, where
+  // layout happens anyway: setting it during the render forced a layout of every block on each page.
+  useEffect(() => {
     const minute = todayIndex >= 0 ? Math.max(0, minuteOf(nowClock) - 120) : 7 * 60;
-    el.scrollTop = minute * MINUTE_PX;
+    const frame = requestAnimationFrame(() => {
+      if (scroll.current) scroll.current.scrollTop = minute * MINUTE_PX;
+    });
+    return () => cancelAnimationFrame(frame);
   }, [days[0], days.length]);
 
   useEffect(() => setCursor(undefined), [days[0], days.length]);
@@ -128,14 +128,15 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
   const drawn = ghost.value;
   const selection = cursor && { top: Math.min(cursor.minute, cursor.anchor), bottom: Math.max(cursor.minute, cursor.anchor) + SLOT };
   return (
-    <div class="plan-grid" style={{ '--days': String(days.length) }}>
+    // Columns, cells and blocks are keyed by position: paging to another week updates the same elements instead of replacing them.
+    <div class="plan-grid" style={{ '--days': String(days.length) }} onPointerDownCapture={movable ? declareBlockUnder : undefined} onClick={clickBlock} onKeyDown={keyBlock}>
       {week && (
         <div class="plan-heads">
           <span class="plan-gutter" />
-          {days.map((day) => {
+          {days.map((day, index) => {
             const text = `${SHORT_WEEKDAY[weekday(day)]} ${Number(day.slice(8, 10))}`;
             return (
-              <button key={day} type="button" class={day === today ? 'plan-head today' : 'plan-head'} aria-label={`${text}: open the day`} onClick={() => router.go(calendarAddress('day', day))}>
+              <button key={index} type="button" class={day === today ? 'plan-head today' : 'plan-head'} aria-label={`${text}: open the day`} onClick={() => router.go(calendarAddress('day', day))}>
                 {text}
               </button>
             );
@@ -144,9 +145,9 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
       )}
       <div class="plan-allday-row">
         <span class="plan-gutter plan-gutter-label">all-day</span>
-        {days.map((day) => (
+        {days.map((day, index) => (
           <div
-            key={day}
+            key={index}
             class="plan-allday"
             data-dnd-target="calendar.allday"
             data-dnd-key={`day:${day}`}
@@ -156,8 +157,8 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
             {(items.get(day) ?? [])
               .filter((i) => i.allDay)
               .sort(compareAllDay)
-              .map((item) => (
-                <Block key={item.id} item={item} shape="allday" movable={movable} past={item.date < today} />
+              .map((item, at) => (
+                blockMarkup({ key: at, item, shape: 'allday', movable, past: item.date < today })
               ))}
             {drawn?.allDay && drawn.day <= day && day <= drawn.lastDay && <div class="plan-ghost allday" aria-hidden="true" />}
           </div>
@@ -173,7 +174,7 @@ export function TimeGrid({ days, items, today, nowClock, movable, week }: TimeGr
             ))}
           </div>
           {days.map((day, index) => (
-            <div key={day} class="plan-col-wrap">
+            <div key={index} class="plan-col-wrap">
               <DayColumn day={day} items={items.get(day) ?? NONE} today={today} nowClock={nowClock} movable={movable} scroller={() => scroll.current} />
               {cursor && selection && cursor.day === index && (
                 <div class="plan-cursor" style={{ top: `${selection.top * MINUTE_PX}px`, height: `${(selection.bottom - selection.top) * MINUTE_PX}px` }} aria-hidden="true" />

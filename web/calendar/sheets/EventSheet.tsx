@@ -2,6 +2,7 @@
 import { useContext } from 'preact/hooks';
 import { openPicker } from '../../core/overlays/pickers/store';
 import { openSheet } from '../../core/overlays/sheets';
+import { toast } from '../../core/overlays/toasts';
 import { SheetDraft, type SheetProps } from '../../core/overlays/SheetHost';
 import { SheetFrame } from '../../core/overlays/SheetFrame';
 import { deleteRecord } from '../../core/recordPage/deleteFlow';
@@ -11,12 +12,13 @@ import { inbound } from '../../data/model/links';
 import { route, title as recordTitle } from '../../data/model/naming';
 import { eventView, noteView } from '../../data/model/views';
 import { folderPathTitles } from '../../data/model/workspace';
-import { dispatch, dispatchMany } from '../../data/pipeline';
+import { dispatch, dispatchMany, undo } from '../../data/pipeline';
 import { hasOutsideTime } from '../../data/records/item';
 import { appState } from '../../data/state/app';
 import type { EventView, ItemRec } from '../../data/types';
 import RemindersSection from '../../todos/reminders/RemindersSection';
 import { OwnTime, ReadOnlyTime } from './EventTimeSection';
+import { isSheetDeleteKey } from './deleteKey';
 import NewEventSheet from './NewEventSheet';
 import { EVENT_REMINDER_PRESETS, eventPresetOf, presetCalls, type EventPresetKey } from './reminderPresets';
 
@@ -34,7 +36,11 @@ function pickAttendee(event: EventView, anchor: HTMLElement): void {
     onpick: (id) => {
       if (!id) return;
       const has = event.attendees.includes(id);
-      void setAttendees(event, has ? event.attendees.filter((a) => a !== id) : [...event.attendees, id]);
+      if (has) return void setAttendees(event, event.attendees.filter((a) => a !== id));
+      // Our own toast names the person, in place of the generic one.
+      void dispatch('event.edit', { id: event.id, fields: { attendees: [...event.attendees, id] } }, { quiet: true }).then((result) => {
+        if (result) toast(`Linked ${recordTitle(appState.state.peek().recs.get(id))}`, { undo: () => void undo(result.txId) });
+      });
     },
   });
 }
@@ -88,99 +94,108 @@ function EventItemSheet({ sheet }: SheetProps) {
     item.time?.calendar
       ? dispatch('note.meeting', { eventId: item.id, id: `note:${newOpId()}` }, { nav: true })
       : dispatch('item.addFacet', { id: item.id, facet: 'body', value: { folder: 'folder:notes-inbox' } });
+  const remove = () => void deleteRecord(item, route(item)).then(draft.close);
+  const onKey = (e: KeyboardEvent) => {
+    if (readOnly || !isSheetDeleteKey(e)) return;
+    e.preventDefault();
+    remove();
+  };
   const meta = `Event · ${event.calendar} · ${readOnly ? 'read-only' : 'made in Zumo'}`;
   return (
-    <SheetFrame
-      icon="calendar"
-      title={event.title}
-      onRename={readOnly ? undefined : (title) => title.trim() && title.trim() !== event.title && void dispatch('event.edit', { id: item.id, fields: { title } })}
-      meta={meta}
-      menuItems={readOnly ? [] : [{ id: 'delete', label: 'Delete…', kbd: 'Ctrl/⌘ Backspace', run: () => void deleteRecord(item, route(item)).then(draft.close) }]}
-      onClose={draft.close}
-    >
-      <div class="event-add" role="group" aria-label="Add">
-        {!item.task && (
-          <button type="button" class="chip" onClick={() => void dispatch('item.addFacet', { id: item.id, facet: 'task', value: { status: 'todo', done: null } })}>
-            Todo
+    // The wrapper only hears keys; it adds no box around the frame.
+    <div class="event-sheet" style={{ display: 'contents' }} onKeyDown={onKey}>
+      <SheetFrame
+        icon="calendar"
+        title={event.title}
+        onRename={readOnly ? undefined : (title) => title.trim() && title.trim() !== event.title && void dispatch('event.edit', { id: item.id, fields: { title } })}
+        meta={meta}
+        menuItems={readOnly ? [] : [{ id: 'delete', label: 'Delete…', kbd: 'Ctrl/⌘ Backspace', run: remove }]}
+        onClose={draft.close}
+      >
+        <div class="event-add" role="group" aria-label="Add">
+          {!item.task && (
+            <button type="button" class="chip" onClick={() => void dispatch('item.addFacet', { id: item.id, facet: 'task', value: { status: 'todo', done: null } })}>
+              Todo
+            </button>
+          )}
+          {!item.body && !about.length && (
+            <button type="button" class="chip" onClick={() => void addNote()}>
+              Note
+            </button>
+          )}
+          <button type="button" class="chip" onClick={() => openSheet('reminder', { id: item.id })}>
+            Reminder
           </button>
-        )}
-        {!item.body && !about.length && (
-          <button type="button" class="chip" onClick={() => void addNote()}>
-            Note
+          <button type="button" class="chip" onClick={(e) => pickAttendee(event, e.currentTarget as HTMLElement)}>
+            Rovivi
           </button>
-        )}
-        <button type="button" class="chip" onClick={() => openSheet('reminder', { id: item.id })}>
-          Reminder
-        </button>
-        <button type="button" class="chip" onClick={(e) => pickAttendee(event, e.currentTarget as HTMLElement)}>
-          Rovivi
-        </button>
-        <button
-          type="button"
-          class="chip"
-          onClick={(e) =>
-            openPicker({ kind: 'relation', label: 'Place/Project', to: ['place', 'project'], anchor: e.currentTarget as HTMLElement, onpick: (id) => void dispatch('event.edit', { id: item.id, fields: { context: id ?? '' } }) })
-          }
-        >
-          Place/Project
-        </button>
-      </div>
-      {readOnly ? <ReadOnlyTime event={event} item={item} /> : <OwnTime event={event} item={item} />}
-      {item.task && (
-        <section class="event-section" aria-label="Todo">
           <button
             type="button"
-            class={item.task.done ? 'todo-check checked' : 'todo-check'}
-            role="checkbox"
-            aria-checked={!!item.task.done}
-            aria-label={item.task.done ? 'Reopen' : 'Done'}
-            onClick={() => void dispatch('todo.toggle', { id: item.id, at: clock.iso() })}
-          />{' '}
-          Todo
-        </section>
-      )}
-      <EventReminders item={item} />
-      {!readOnly && (people.length > 0 || context) && (
-        <section class="event-section" aria-label="Links">
-          <ul class="event-links">
-            {people.map((p) => (
-              <li key={p.id}>
-                <a href={route(p)}>{recordTitle(p)}</a>
-                <button type="button" class="link-button" onClick={() => void setAttendees(event, event.attendees.filter((a) => a !== p.id))}>
-                  Unlink {recordTitle(p)}
-                </button>
-              </li>
-            ))}
-            {context && (
-              <li>
-                <a href={route(context)}>{recordTitle(context)}</a>
-                <button type="button" class="link-button" onClick={() => void dispatch('event.edit', { id: item.id, fields: { context: '' } })}>
-                  Unlink {recordTitle(context)}
-                </button>
-              </li>
-            )}
-          </ul>
-        </section>
-      )}
-      {note && (
-        <section class="event-section" aria-label="Note">
-          <p class="event-hint">{folderPathTitles(state, note.folder).join(' › ')}</p>
-          <a href={`#/notes/${encodeURIComponent(note.slug)}`}>{note.title}</a>
-        </section>
-      )}
-      {about.length > 0 && (
-        <section class="event-section" aria-label="Notes about this">
-          <h3>Notes about this</h3>
-          <ul>
-            {about.map((rec) => (
-              <li key={rec.id}>
-                <a href={route(rec)}>{recordTitle(rec)}</a>
-              </li>
-            ))}
-          </ul>
-        </section>
-      )}
-    </SheetFrame>
+            class="chip"
+            onClick={(e) =>
+              openPicker({ kind: 'relation', label: 'Place/Project', to: ['place', 'project'], anchor: e.currentTarget as HTMLElement, onpick: (id) => void dispatch('event.edit', { id: item.id, fields: { context: id ?? '' } }) })
+            }
+          >
+            Place/Project
+          </button>
+        </div>
+        {readOnly ? <ReadOnlyTime event={event} item={item} /> : <OwnTime event={event} item={item} />}
+        {item.task && (
+          <section class="event-section" aria-label="Todo">
+            <button
+              type="button"
+              class={item.task.done ? 'todo-check checked' : 'todo-check'}
+              role="checkbox"
+              aria-checked={!!item.task.done}
+              aria-label={item.task.done ? 'Reopen' : 'Done'}
+              onClick={() => void dispatch('todo.toggle', { id: item.id, at: clock.iso() })}
+            />{' '}
+            Todo
+          </section>
+        )}
+        <EventReminders item={item} />
+        {!readOnly && (people.length > 0 || context) && (
+          <section class="event-section" aria-label="Links">
+            <ul class="event-links">
+              {people.map((p) => (
+                <li key={p.id}>
+                  <a href={route(p)}>{recordTitle(p)}</a>
+                  <button type="button" class="link-button" onClick={() => void setAttendees(event, event.attendees.filter((a) => a !== p.id))}>
+                    Unlink {recordTitle(p)}
+                  </button>
+                </li>
+              ))}
+              {context && (
+                <li>
+                  <a href={route(context)}>{recordTitle(context)}</a>
+                  <button type="button" class="link-button" onClick={() => void dispatch('event.edit', { id: item.id, fields: { context: '' } })}>
+                    Unlink {recordTitle(context)}
+                  </button>
+                </li>
+              )}
+            </ul>
+          </section>
+        )}
+        {note && (
+          <section class="event-section" aria-label="Note">
+            <p class="event-hint">{folderPathTitles(state, note.folder).join(' › ')}</p>
+            <a href={`#/notes/${encodeURIComponent(note.slug)}`}>{note.title}</a>
+          </section>
+        )}
+        {about.length > 0 && (
+          <section class="event-section" aria-label="Notes about this">
+            <h3>Notes about this</h3>
+            <ul>
+              {about.map((rec) => (
+                <li key={rec.id}>
+                  <a href={route(rec)}>{recordTitle(rec)}</a>
+                </li>
+              ))}
+            </ul>
+          </section>
+        )}
+      </SheetFrame>
+    </div>
   );
 }
 

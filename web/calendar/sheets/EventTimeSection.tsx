@@ -1,11 +1,11 @@
 /** The "Time" section of an event's sheet: editable for this app's events, a summary for others. */
-import { useRef, useState } from 'preact/hooks';
-import { openPicker } from '../../core/overlays/pickers/store';
+import { useState } from 'preact/hooks';
 import { weekdayDate } from '../../data/clock';
 import { title as recordTitle } from '../../data/model/naming';
 import { parseTime } from '../../data/parse';
 import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
+import { DayField } from './DayField';
 import type { EventView, ItemRec } from '../../data/types';
 import { calendarColor } from '../timeline/eventItems';
 import { movedToDay, whenText, withEnd, withStart } from './eventTime';
@@ -64,7 +64,6 @@ export function ReadOnlyTime({ event, item }: { event: EventView; item: ItemRec 
 export function OwnTime({ event, item }: { event: EventView; item: ItemRec }) {
   const today = appState.today.value;
   const [error, setError] = useState('');
-  const dayButton = useRef<HTMLButtonElement>(null);
   const edit = (fields: Record<string, unknown>) => {
     setError('');
     return dispatch('event.edit', { id: event.id, fields }, { onError: (e) => setError(e.message) });
@@ -89,20 +88,7 @@ export function OwnTime({ event, item }: { event: EventView; item: ItemRec }) {
         )}
       </header>
       <div class="event-form">
-        <label>
-          Day
-          <button
-            ref={dayButton}
-            type="button"
-            class="button"
-            aria-haspopup="dialog"
-            onClick={() =>
-              openPicker({ kind: 'date', label: 'Day', anchor: dayButton.current ?? undefined, value: event.start.slice(0, 10), onpick: (day) => day && void edit(movedToDay(event, day)) })
-            }
-          >
-            {weekdayDate(event.start.slice(0, 10), today)}
-          </button>
-        </label>
+        <DayField day={event.start.slice(0, 10)} onPick={(day) => void edit(movedToDay(event, day))} />
         <label class="event-check">
           <input type="checkbox" role="switch" checked={event.allDay} onChange={(e) => void edit({ allDay: (e.currentTarget as HTMLInputElement).checked })} />
           All day

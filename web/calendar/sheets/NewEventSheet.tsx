@@ -1,14 +1,14 @@
 /** The new-event sheet: title, day, all day or a start and end, location. */
-import { useContext, useRef, useState } from 'preact/hooks';
-import { openPicker } from '../../core/overlays/pickers/store';
+import { useContext, useState } from 'preact/hooks';
 import { openSheet } from '../../core/overlays/sheets';
 import { SheetDraft, type SheetProps } from '../../core/overlays/SheetHost';
 import { SheetFrame } from '../../core/overlays/SheetFrame';
-import { isDay, weekdayDate } from '../../data/clock';
+import { isDay } from '../../data/clock';
 import { newOpId } from '../../data/model/ids';
 import { parseTime } from '../../data/parse';
 import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
+import { DayField } from './DayField';
 import { eventTimes, newEventDefaults, shiftEnd, type NewEventValues } from './newEventDefaults';
 
 export default function NewEventSheet({ sheet }: SheetProps) {
@@ -18,7 +18,6 @@ export default function NewEventSheet({ sheet }: SheetProps) {
   const [location, setLocation] = useState('');
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
-  const dayButton = useRef<HTMLButtonElement>(null);
   const set = (change: Partial<NewEventValues>) => setValues((v) => ({ ...v, ...change }));
 
   const readTime = (field: 'start' | 'end', input: HTMLInputElement) => {
@@ -49,18 +48,7 @@ export default function NewEventSheet({ sheet }: SheetProps) {
           Title
           <input value={values.title} placeholder="Dentist" autoFocus={!appState.phone.peek()} onInput={(e) => set({ title: (e.currentTarget as HTMLInputElement).value })} />
         </label>
-        <label>
-          Day
-          <button
-            ref={dayButton}
-            type="button"
-            class="button"
-            aria-haspopup="dialog"
-            onClick={() => openPicker({ kind: 'date', label: 'Day', anchor: dayButton.current ?? undefined, value: values.day, onpick: (day) => day && set({ day }) })}
-          >
-            {weekdayDate(values.day, today)}
-          </button>
-        </label>
+        <DayField day={values.day} onPick={(day) => set({ day })} />
         <label class="event-check">
           <input type="checkbox" checked={values.allDay} onChange={(e) => set({ allDay: (e.currentTarget as HTMLInputElement).checked })} />
           All day
