@@ -29,4 +29,32 @@ function mount(text: string): number {
   return performance.now() - started;
 }
 
-Object.assign(window, { benchMount: mount });
+/**
+ * Mounts the note and follows it until the whole text is on the page (the read
+ * view adds the rest a slice per frame): the time to the last slice, and the
+ * longest single frame of work on the way.
+ */
+async function mountWhole(text: string): Promise<{ whole: number; longestFrame: number }> {
+  const started = performance.now();
+  let longestFrame = mount(text);
+  const root = document.getElementById('app')!;
+  let count = -1;
+  let still = 0;
+  let whole = performance.now() - started;
+  while (still < 3) {
+    await new Promise<void>((next) => requestAnimationFrame(() => next()));
+    const frameStart = performance.now();
+    const now = root.getElementsByTagName('*').length;
+    void root.offsetHeight;
+    longestFrame = Math.max(longestFrame, performance.now() - frameStart);
+    if (now === count) still++;
+    else {
+      still = 0;
+      count = now;
+      whole = performance.now() - started;
+    }
+  }
+  return { whole, longestFrame };
+}
+
+Object.assign(window, { benchMount: mount, benchMountWhole: mountWhole });

@@ -76,6 +76,14 @@ async function main(): Promise<void> {
     console.log(`note read view, ${(note.length / 1000).toFixed(0)} KB of headings, lists, tables and links (render and layout)`);
     console.log(`  median ${median(reads).toFixed(1)} ms · worst ${Math.max(...reads).toFixed(1)} ms · target < ${READ_TARGET_MS} ms`);
     if (median(reads) >= READ_TARGET_MS) process.exitCode = 1;
+    // The first screen is what the figure above times; the rest follows a slice per frame.
+    const wholes: { whole: number; longestFrame: number }[] = [];
+    for (let round = 0; round < 8; round++) {
+      const run = await page.evaluate((t) => (window as unknown as { benchMountWhole(t: string): Promise<{ whole: number; longestFrame: number }> }).benchMountWhole(t), note);
+      if (round >= 3) wholes.push(run);
+    }
+    console.log('  the whole note on the page (a slice per frame)');
+    console.log(`  median ${median(wholes.map((w) => w.whole)).toFixed(1)} ms · longest frame of work ${Math.max(...wholes.map((w) => w.longestFrame)).toFixed(1)} ms`);
 
     console.log('hostile note texts (render and layout)');
     for (const [name, text] of HOSTILE) {
