@@ -1,9 +1,9 @@
 /** What the shell reads from the workspace state: notes by id and slug, records by slug, titles and routes. */
 import { computed, signal } from '@preact/signals';
 import { memo } from '../../data/memo';
-import { noteView, noteViews } from '../../data/model/views';
+import { noteSlug, noteView } from '../../data/model/views';
 import { route as recordRoute } from '../../data/model/naming';
-import { DAY_SLUG } from '../../data/model/workspace';
+import { DAY_SLUG, itemsWithFacet } from '../../data/model/workspace';
 import { appState } from '../../data/state/app';
 import { flush as flushWorkspace, workspace } from '../../data/pipeline';
 import type { NoteView, WorkspaceState } from '../../data/types';
@@ -15,16 +15,20 @@ export function noteOf(s: WorkspaceState, id: string): NoteView | null {
   return noteView(s.recs.get(id));
 }
 
-/** Live notes by slug, built once per state. */
+/** Live notes by slug, built once per state; only the found note's view is built (a note window opens by slug). */
 export function noteBySlug(s: WorkspaceState, slug: string): NoteView | undefined {
   const index = memo(s, 'shell.noteSlugs', () => {
-    const map = new Map<string, NoteView>();
-    for (const note of noteViews(s)) if (!map.has(note.slug)) map.set(note.slug, note);
+    const map = new Map<string, string>();
+    for (const item of itemsWithFacet(s, 'body')) {
+      const key = noteSlug(item);
+      if (!map.has(key)) map.set(key, item.id);
+    }
     return map;
   });
   // A day's daily note owns that day's slug, whatever else claimed it first.
   const daily = DAY_SLUG.test(slug) ? noteOf(s, `note:${slug}`) : null;
-  return (daily && !daily.archived ? daily : undefined) ?? index.get(slug);
+  const id = index.get(slug);
+  return (daily && !daily.archived ? daily : undefined) ?? (id === undefined ? undefined : (noteOf(s, id) ?? undefined));
 }
 
 /** Records of object routes by type and slug, built once per state. */

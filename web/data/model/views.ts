@@ -110,6 +110,14 @@ export function eventView(rec: Rec | null | undefined): EventView | null {
   return view;
 }
 
+// A meeting note attached to an event carries its own title and slug.
+const isMeetingNote = (item: ItemRec) => item.body!.title != null || item.body!.slug != null;
+
+/** The slug a note answers to, without building its view (an item with a body). */
+export function noteSlug(item: ItemRec): string {
+  return isMeetingNote(item) ? (item.body!.slug ?? item.slug) : item.slug;
+}
+
 /** The note view of an item with a body; null for anything else. */
 export function noteView(rec: Rec | null | undefined): NoteView | null {
   const item = asItem(rec);
@@ -123,11 +131,10 @@ export function noteView(rec: Rec | null | undefined): NoteView | null {
     folder: body.folder,
     date: body.date,
   };
-  // A meeting note attached to an event carries its own title and slug.
-  const meeting = body.title != null || body.slug != null;
+  const meeting = isMeetingNote(item);
   const view = defined(
     meeting
-      ? { ...base, title: body.title ?? item.title, slug: body.slug ?? item.slug, aliases: [], ids: undefined, event: item.id }
+      ? { ...base, title: body.title ?? item.title, slug: noteSlug(item), aliases: [], ids: undefined, event: item.id }
       : { ...base, event: links?.about },
   ) as NoteView;
   noteCache.set(item, view);
