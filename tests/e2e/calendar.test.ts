@@ -81,6 +81,7 @@ describe('views and keys', () => {
     await page.waitForURL(/#\/calendar\/month\/2026-04$/);
     await page.keyboard.press('t');
     await page.waitForURL(/#\/calendar\/month\/2026-03$/);
+    await expect.poll(() => page.locator('.plan-title').textContent()).toBe('Mar 2026');
     await page.keyboard.press('2');
     await page.waitForURL(/#\/calendar\/week\/2026-03-09$/);
 

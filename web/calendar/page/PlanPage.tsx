@@ -105,14 +105,18 @@ export default function PlanPage({ params, query }: PageProps) {
     else if (pref('calendar.view') !== view) setPref('calendar.view', view);
   }, [view, phone]);
 
+  // Keys read what is shown now: a key pressed right after a change of period,
+  // before effects run again, must not act on the period that was left.
+  const shown = useRef({ view, period, today });
+  shown.current = { view, period, today };
   useEffect(
     () =>
       bindPageKeys({
-        view: (next) => router.go(calendarAddress(next, dayInView(period, today))),
-        today: () => router.go(calendarAddress(view, today)),
-        step: (direction) => router.go(calendarAddress(view, stepPeriod(period, direction))),
+        view: (next) => router.go(calendarAddress(next, dayInView(shown.current.period, shown.current.today))),
+        today: () => router.go(calendarAddress(shown.current.view, shown.current.today)),
+        step: (direction) => router.go(calendarAddress(shown.current.view, stepPeriod(shown.current.period, direction))),
       }),
-    [view, period, today],
+    [],
   );
 
   const go = (next: CalendarView, day = dayInView(period, today)) => router.go(calendarAddress(next, day));
