@@ -20,6 +20,8 @@ beforeAll(async () => {
   served = await serveDist();
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  // A controlled clock lets the test say which contact was edited last.
+  await context.clock.install({ time: new Date('2026-05-04T09:00:00') });
   page = await context.newPage();
   page.on('dialog', (dialog) => void dialog.dismiss());
   await page.goto(`${served.url}#/notes`);
@@ -83,6 +85,9 @@ describe('the contact folder tree', () => {
     await drag(row('Ana'), row('Clients'));
     await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '2 Friends']);
 
+    // Edit stamps count whole seconds: Bor is made a minute later so it is
+    // plainly the newer edit when the contacts leave the custom order below.
+    await page.clock.fastForward('01:00');
     await row('Clients').focus();
     await page.keyboard.press('c');
     await row('Untitled').waitFor();
@@ -102,6 +107,7 @@ describe('the contact folder tree', () => {
     const ask = page.getByRole('alertdialog', { name: 'Delete Clients?' });
     expect(await ask.locator('#confirm-text').textContent()).toBe('Its 2 notes move to Vault.');
     await ask.getByRole('button', { name: 'Delete folder' }).click();
+    // Deleting keeps edit stamps, so in Vault the newest edit comes first.
     await expect.poll(outline).toEqual(['1 Vault', '2 Friends', '2 Bor', '2 Ana']);
     await page.locator('.toast').filter({ hasText: 'Deleted folder Clients' }).getByRole('button', { name: /Undo/ }).click();
     await expect.poll(outline).toEqual(['1 Vault', '2 Clients', '3 Ana', '3 Bor', '2 Friends']);
