@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import { closeMenu, menu, openMenu } from '../../core/overlays/menu';
 import { Icon } from '../../core/ui/Icon';
 import { SORTS } from '../listing';
-import { overviewFilters } from '../touch/overviewFilter';
+import { effectiveFilter, overviewFilters } from '../touch/overviewFilter';
 import type { OverviewModel } from './overviewModel';
 
 interface MenuButtonProps<T extends string> {
@@ -84,7 +84,7 @@ export function Toolbar({ model, searchRef, onNew, importControl }: ToolbarProps
           onInput={(event) => (model.query.value = event.currentTarget.value)}
         />
       </div>
-      <MenuButton label="Filter contacts" options={overviewFilters()} current={model.filter.value} choose={(id) => (model.filter.value = id)} />
+      <MenuButton label="Filter contacts" options={overviewFilters()} current={effectiveFilter(model.filter.value)} choose={(id) => (model.filter.value = id)} />
       <MenuButton label="Sort contacts" options={SORTS} current={model.sort.value} choose={(id) => (model.sort.value = id)} />
       <button type="button" class="contact-primary contact-new" aria-label="New contact" onClick={onNew} title="New contact · Ctrl+N">
         <Icon name="plus" />

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { prefs } from '../../core/workspace/data';
-import { overviewFilters, overviewList, type OverviewFilter } from './overviewFilter';
+import { effectiveFilter, overviewFilters, overviewList, type OverviewFilter } from './overviewFilter';
 import { ASSIST_PREF } from './prefs';
 import { contact, stateOf } from './touch.fixture';
 
@@ -22,6 +22,8 @@ describe('the overview filters with and without the assistance', () => {
   ])('%s', (_name, stored, labels, lists) => {
     prefs.value = stored;
     expect(overviewFilters().map((filter) => filter.label)).toEqual(labels);
+    // The filter menu names a filter it offers, also when "Out of touch" was chosen before the switch.
+    expect(overviewFilters().map((filter) => filter.id)).toContain(effectiveFilter('out'));
     for (const [filter, ids] of Object.entries(lists)) expect(list(filter as OverviewFilter)).toEqual(ids);
   });
 });

@@ -15,15 +15,20 @@ export function overviewFilters(): readonly { id: OverviewFilter; label: string 
   return assistOn() ? OVERVIEW_FILTERS : FILTERS;
 }
 
+/** The filter in force: a remembered "Out of touch" reads as "All contacts" while the assistance is off. */
+export function effectiveFilter(filter: OverviewFilter): OverviewFilter {
+  return filter === OUT_OF_TOUCH && !assistOn() ? 'all' : filter;
+}
+
 export interface OverviewList {
   entries: readonly ContactEntry[];
   /** Contact id → days overdue, for "Out of touch". */
   overdue: ReadonlyMap<string, number> | null;
 }
 
-/** The listed contacts; with the assistance off "Out of touch" lists as "All contacts". */
+/** The listed contacts under the filter in force. */
 export function overviewList(state: WorkspaceState, view: Omit<ListQuery, 'filter'> & { filter: OverviewFilter }): OverviewList {
-  if (view.filter !== OUT_OF_TOUCH) return { entries: listContacts(state, { ...view, filter: view.filter }), overdue: null };
-  if (!assistOn()) return { entries: listContacts(state, { ...view, filter: 'all' }), overdue: null };
-  return outOfTouch(state, view);
+  const filter = effectiveFilter(view.filter);
+  if (filter === OUT_OF_TOUCH) return outOfTouch(state, view);
+  return { entries: listContacts(state, { ...view, filter }), overdue: null };
 }
