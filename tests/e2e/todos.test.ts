@@ -166,18 +166,68 @@ describe('touch gestures at phone width', () => {
     await cdp.detach();
   }
 
-  test('a swipe to the right completes the todo', async () => {
+  async function phoneWidth(): Promise<void> {
     await context.close();
     context = await browser.newContext({ timezoneId: 'America/Los_Angeles', viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true });
     await context.clock.install({ time: START });
     page = await context.newPage();
     await openTodos('#/todos');
+  }
+
+  /** The page's clock stands still from here, so a long press times out only when the test says so. */
+  const holdClock = async () => page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+
+  const menuItems = (name: string) => page.getByRole('menu', { name }).getByRole('menuitem').allTextContents();
+
+  test('a swipe to the right completes the todo', async () => {
+    await phoneWidth();
     await add('Water the plants today');
     await row('Water the plants').waitFor();
-    // The long press's timer stands still, so only the swipe can act.
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    await holdClock();
     await swipe('Water the plants', 120);
     await expect.poll(() => row('Water the plants').count()).toBe(0);
+  });
+
+  test('a swipe to the left opens the snooze menu; "Tomorrow 09:00" snoozes the todo, whose reminder fires then', async () => {
+    await phoneWidth();
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    await holdClock();
+    await swipe('Water the plants', -120);
+    // Time runs again, as it does for a person: the menu's first opening loads it.
+    await page.clock.resume();
+    await expect.poll(() => menuItems('Snooze')).toEqual(['Tomorrow 09:00', 'Next week', 'Pick…']);
+    await shot('swipe-snooze-menu');
+    await page.getByRole('menu', { name: 'Snooze' }).getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
+    await page.locator('.toast', { hasText: 'Snoozed until tomorrow 09:00' }).waitFor();
+    expect(await page.getByRole('menu', { name: 'Snooze' }).count()).toBe(0);
+    await expect.poll(() => row('Water the plants').locator('.todo-meta').innerText()).toMatch(/09:00$/);
+
+    // Thursday 08:59 in Ljubljana nothing; at 09:00 the snoozed todo's reminder comes.
+    await page.clock.fastForward(new Date('2026-03-12T07:59:00Z').getTime() - (await page.evaluate(() => Date.now())));
+    await page.clock.runFor(2000);
+    const banner = page.locator('.reminder-banner', { hasText: 'Water the plants' });
+    expect(await banner.count()).toBe(0);
+    await page.clock.fastForward(60_000);
+    await banner.waitFor();
+    expect(await banner.locator('.reminder-banner-meta').textContent()).toBe('Reminder · 09:00');
+  });
+
+  test('a long press opens the row\'s menu, and the finger\'s release does not close it', async () => {
+    await phoneWidth();
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    await holdClock();
+    const box = (await row('Water the plants').boundingBox())!;
+    const cdp = await context.newCDPSession(page);
+    const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await page.clock.runFor(450);
+    await expect.poll(() => page.getByRole('menu', { name: 'Todo' }).count()).toBe(1);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await page.clock.runFor(100);
+    expect(await menuItems('Todo')).toContain('Snooze · Tomorrow 09:00');
   });
 });
 
