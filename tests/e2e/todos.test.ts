@@ -213,6 +213,20 @@ describe('touch gestures at phone width', () => {
     expect(await banner.locator('.reminder-banner-meta').textContent()).toBe('Reminder · 09:00');
   });
 
+  test('"Pick…" of the swipe\'s snooze menu snoozes until 09:00 of the day typed', async () => {
+    await phoneWidth();
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    await holdClock();
+    await swipe('Water the plants', -120);
+    await page.clock.resume();
+    await page.getByRole('menu', { name: 'Snooze' }).getByRole('menuitem', { name: 'Pick…' }).tap();
+    const day = page.getByRole('textbox', { name: 'Snooze until' });
+    await day.fill('fri');
+    await day.press('Enter');
+    await page.locator('.toast', { hasText: 'Snoozed until Fri 13. 3. 09:00' }).waitFor();
+  });
+
   test('a long press opens the row\'s menu, and the finger\'s release does not close it', async () => {
     await phoneWidth();
     await add('Water the plants today');
