@@ -177,8 +177,6 @@ describe('touch gestures at phone width', () => {
   /** The page's clock stands still from here, so a long press times out only when the test says so. */
   const holdClock = async () => page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
 
-  const menuItems = (name: string) => page.getByRole('menu', { name }).getByRole('menuitem').allTextContents();
-
   test('a swipe to the right completes the todo', async () => {
     await phoneWidth();
     await add('Water the plants today');
@@ -188,7 +186,8 @@ describe('touch gestures at phone width', () => {
     await expect.poll(() => row('Water the plants').count()).toBe(0);
   });
 
-  test('a swipe to the left opens the snooze menu; "Tomorrow 09:00" snoozes the todo, whose reminder fires then', async () => {
+  /** A todo for today, swiped to the left; resolves with its snooze menu open. */
+  async function snoozeMenuBySwipe() {
     await phoneWidth();
     await add('Water the plants today');
     await row('Water the plants').waitFor();
@@ -196,14 +195,24 @@ describe('touch gestures at phone width', () => {
     await swipe('Water the plants', -120);
     // Time runs again, as it does for a person: the menu's first opening loads it.
     await page.clock.resume();
-    await expect.poll(() => menuItems('Snooze')).toEqual(['Tomorrow 09:00', 'Next week', 'Pick…']);
+    const menu = page.getByRole('menu', { name: 'Snooze' });
+    await menu.waitFor();
+    // Stopped again, so no toast can expire before it is read.
+    await holdClock();
+    return menu;
+  }
+
+  test('a swipe to the left opens the snooze menu; "Tomorrow 09:00" snoozes the todo, whose reminder fires then', async () => {
+    const menu = await snoozeMenuBySwipe();
+    expect(await menu.getByRole('menuitem').allTextContents()).toEqual(['Tomorrow 09:00', 'Next week', 'Pick…']);
     await shot('swipe-snooze-menu');
-    await page.getByRole('menu', { name: 'Snooze' }).getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
+    await menu.getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
     await page.locator('.toast', { hasText: 'Snoozed until tomorrow 09:00' }).waitFor();
-    expect(await page.getByRole('menu', { name: 'Snooze' }).count()).toBe(0);
+    expect(await menu.count()).toBe(0);
     await expect.poll(() => row('Water the plants').locator('.todo-meta').innerText()).toMatch(/09:00$/);
 
     // Thursday 08:59 in Ljubljana nothing; at 09:00 the snoozed todo's reminder comes.
+    await page.clock.resume();
     await page.clock.fastForward(new Date('2026-03-12T07:59:00Z').getTime() - (await page.evaluate(() => Date.now())));
     await page.clock.runFor(2000);
     const banner = page.locator('.reminder-banner', { hasText: 'Water the plants' });
@@ -214,15 +223,13 @@ describe('touch gestures at phone width', () => {
   });
 
   test('"Pick…" of the swipe\'s snooze menu snoozes until 09:00 of the day typed', async () => {
-    await phoneWidth();
-    await add('Water the plants today');
-    await row('Water the plants').waitFor();
-    await holdClock();
-    await swipe('Water the plants', -120);
+    const menu = await snoozeMenuBySwipe();
+    // The date picker loads on its first opening, so time runs until it is there.
     await page.clock.resume();
-    await page.getByRole('menu', { name: 'Snooze' }).getByRole('menuitem', { name: 'Pick…' }).tap();
+    await menu.getByRole('menuitem', { name: 'Pick…' }).tap();
     const day = page.getByRole('textbox', { name: 'Snooze until' });
     await day.fill('fri');
+    await holdClock();
     await day.press('Enter');
     await page.locator('.toast', { hasText: 'Snoozed until Fri 13. 3. 09:00' }).waitFor();
   });
@@ -237,11 +244,11 @@ describe('touch gestures at phone width', () => {
     const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
     await page.clock.runFor(450);
-    await expect.poll(() => page.getByRole('menu', { name: 'Todo' }).count()).toBe(1);
+    await page.getByRole('menu', { name: 'Todo' }).waitFor();
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await cdp.detach();
     await page.clock.runFor(100);
-    expect(await menuItems('Todo')).toContain('Snooze · Tomorrow 09:00');
+    expect(await page.getByRole('menu', { name: 'Todo' }).getByRole('menuitem').allTextContents()).toContain('Snooze · Tomorrow 09:00');
   });
 });
 

@@ -35,6 +35,7 @@ describe('the mouse events a touch sends after its gesture ran', () => {
     ['within 450 ms they are swallowed wherever they land', [['mousedown', 30], ['mouseup', 30], ['click', 30]], []],
     ['after 450 ms a click goes through', [['click', 451]], ['click']],
     ['only the first click is the gesture\'s', [['click', 100], ['mousedown', 200], ['click', 200]], ['mousedown', 'click']],
+    ['a new press is a tap of its own', [['pointerdown', 100], ['mousedown', 100], ['mouseup', 100], ['click', 100]], ['pointerdown', 'mousedown', 'mouseup', 'click']],
   ])('%s', (_name, events, through) => {
     const page = new EventTarget();
     let now = 1000;
