@@ -166,18 +166,89 @@ describe('touch gestures at phone width', () => {
     await cdp.detach();
   }
 
-  test('a swipe to the right completes the todo', async () => {
+  async function phoneWidth(): Promise<void> {
     await context.close();
     context = await browser.newContext({ timezoneId: 'America/Los_Angeles', viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true });
     await context.clock.install({ time: START });
     page = await context.newPage();
     await openTodos('#/todos');
+  }
+
+  /** The page's clock stands still from here, so a long press times out only when the test says so. */
+  const holdClock = async () => page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+
+  test('a swipe to the right completes the todo', async () => {
+    await phoneWidth();
     await add('Water the plants today');
     await row('Water the plants').waitFor();
-    // The long press's timer stands still, so only the swipe can act.
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    await holdClock();
     await swipe('Water the plants', 120);
     await expect.poll(() => row('Water the plants').count()).toBe(0);
+  });
+
+  /** A todo for today, swiped to the left; resolves with its snooze menu open. */
+  async function snoozeMenuBySwipe() {
+    await phoneWidth();
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    await holdClock();
+    await swipe('Water the plants', -120);
+    // Time runs again, as it does for a person: the menu's first opening loads it.
+    await page.clock.resume();
+    const menu = page.getByRole('menu', { name: 'Snooze' });
+    await menu.waitFor();
+    // Stopped again, so no toast can expire before it is read.
+    await holdClock();
+    return menu;
+  }
+
+  test('a swipe to the left opens the snooze menu; "Tomorrow 09:00" snoozes the todo, whose reminder fires then', async () => {
+    const menu = await snoozeMenuBySwipe();
+    expect(await menu.getByRole('menuitem').allTextContents()).toEqual(['Tomorrow 09:00', 'Next week', 'Pick…']);
+    await shot('swipe-snooze-menu');
+    await menu.getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
+    await page.locator('.toast', { hasText: 'Snoozed until tomorrow 09:00' }).waitFor();
+    expect(await menu.count()).toBe(0);
+    await expect.poll(() => row('Water the plants').locator('.todo-meta').innerText()).toMatch(/09:00$/);
+
+    // Thursday 08:59 in Ljubljana nothing; at 09:00 the snoozed todo's reminder comes.
+    await page.clock.resume();
+    await page.clock.fastForward(new Date('2026-03-12T07:59:00Z').getTime() - (await page.evaluate(() => Date.now())));
+    await page.clock.runFor(2000);
+    const banner = page.locator('.reminder-banner', { hasText: 'Water the plants' });
+    expect(await banner.count()).toBe(0);
+    await page.clock.fastForward(60_000);
+    await banner.waitFor();
+    expect(await banner.locator('.reminder-banner-meta').textContent()).toBe('Reminder · 09:00');
+  });
+
+  test('"Pick…" of the swipe\'s snooze menu snoozes until 09:00 of the day typed', async () => {
+    const menu = await snoozeMenuBySwipe();
+    // The date picker loads on its first opening, so time runs until it is there.
+    await page.clock.resume();
+    await menu.getByRole('menuitem', { name: 'Pick…' }).tap();
+    const day = page.getByRole('textbox', { name: 'Snooze until' });
+    await day.fill('fri');
+    await holdClock();
+    await day.press('Enter');
+    await page.locator('.toast', { hasText: 'Snoozed until Fri 13. 3. 09:00' }).waitFor();
+  });
+
+  test('a long press opens the row\'s menu, and the finger\'s release does not close it', async () => {
+    await phoneWidth();
+    await add('Water the plants today');
+    await row('Water the plants').waitFor();
+    await holdClock();
+    const box = (await row('Water the plants').boundingBox())!;
+    const cdp = await context.newCDPSession(page);
+    const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await page.clock.runFor(450);
+    await page.getByRole('menu', { name: 'Todo' }).waitFor();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await page.clock.runFor(100);
+    expect(await page.getByRole('menu', { name: 'Todo' }).getByRole('menuitem').allTextContents()).toContain('Snooze · Tomorrow 09:00');
   });
 });
 

@@ -16,7 +16,7 @@ import { isMoveToKey, moveTodoTo, todoSource } from './dnd/rowDrag';
 import { editDraft, openRow } from './openRow';
 import { contextOf, isOverdue, rowDayLabel, STATUS_LABEL, statusOf } from './model';
 import { openSnoozeMenu, openTodoMenu } from './rowMenu';
-import { SwipeTracker, SWALLOW_MS } from './swipe';
+import { swallowGestureClick, SwipeTracker, SWALLOW_MS } from './swipe';
 import { saveNotes, saveText, toggleTodo } from './todoActions';
 
 export const TICK_MS = 600;
@@ -99,10 +99,6 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
   };
 
   const onClick = (event: MouseEvent) => {
-    if (Date.now() < swallowUntil.current) {
-      event.preventDefault();
-      return;
-    }
     if ((event.target as HTMLElement).closest(INTERACTIVE) || expanded) return;
     expand();
   };
@@ -129,6 +125,7 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
     tracker.current = undefined;
     setOffset(0);
     swallowUntil.current = Date.now() + SWALLOW_MS;
+    swallowGestureClick();
     openTodoMenu(at, todo, item, edit);
   }));
 
@@ -163,6 +160,7 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
     setOffset(0);
     if (!action) return;
     swallowUntil.current = Date.now() + SWALLOW_MS;
+    swallowGestureClick();
     if (action === 'right') void check();
     else openSnoozeMenu({ x: event.clientX, y: event.clientY }, todo);
   };

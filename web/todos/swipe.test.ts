@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { SwipeTracker } from './swipe';
+import { swallowGestureClick, SwipeTracker } from './swipe';
 
 const track = (moves: [number, number, number][], options = { right: true, left: true, longPress: true }) => {
   const t = new SwipeTracker(options);
@@ -27,5 +27,25 @@ describe('swiping a todo row', () => {
   it('a still press turns into a long press after 400 ms', () => {
     const t = track([[104, 103, 200]]);
     expect([t.longPressDue(399), t.longPressDue(400)]).toEqual([false, true]);
+  });
+});
+
+describe('the mouse events a touch sends after its gesture ran', () => {
+  it.each<[string, [string, number][], string[]]>([
+    ['within 450 ms they are swallowed wherever they land', [['mousedown', 30], ['mouseup', 30], ['click', 30]], []],
+    ['after 450 ms a click goes through', [['click', 451]], ['click']],
+    ['only the first click is the gesture\'s', [['click', 100], ['mousedown', 200], ['click', 200]], ['mousedown', 'click']],
+    ['a new press is a tap of its own', [['pointerdown', 100], ['mousedown', 100], ['mouseup', 100], ['click', 100]], ['pointerdown', 'mousedown', 'mouseup', 'click']],
+  ])('%s', (_name, events, through) => {
+    const page = new EventTarget();
+    let now = 1000;
+    swallowGestureClick(page, () => now);
+    const passed = events.filter(([type, at]) => {
+      now = 1000 + at;
+      const event = new Event(type, { cancelable: true });
+      page.dispatchEvent(event);
+      return !event.defaultPrevented;
+    });
+    expect(passed.map(([type]) => type)).toEqual(through);
   });
 });

@@ -65,3 +65,28 @@ export class SwipeTracker {
     return undefined;
   }
 }
+
+const GESTURE_MOUSE_EVENTS = ['mousedown', 'mouseup', 'click'] as const;
+const CAPTURE = { capture: true };
+
+/**
+ * Swallows the mouse events a touch sends after its gesture ran, for 450 ms,
+ * wherever they land: what the gesture opened (a menu sheet's backdrop) now
+ * lies under the finger and would take them for a tap of its own. A new press
+ * is a tap of its own and ends the swallowing.
+ */
+export function swallowGestureClick(target: EventTarget = window, now: () => number = Date.now): void {
+  const until = now() + SWALLOW_MS;
+  const forget = () => {
+    GESTURE_MOUSE_EVENTS.forEach((type) => target.removeEventListener(type, swallow, CAPTURE));
+    target.removeEventListener('pointerdown', forget, CAPTURE);
+  };
+  const swallow = (event: Event) => {
+    if (now() > until) return forget();
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.type === 'click') forget();
+  };
+  GESTURE_MOUSE_EVENTS.forEach((type) => target.addEventListener(type, swallow, CAPTURE));
+  target.addEventListener('pointerdown', forget, CAPTURE);
+}

@@ -71,6 +71,20 @@ export class SharedMap<K, V> implements ReadonlyMap<K, V> {
     return next;
   }
 
+  /**
+   * The keys whose values may differ between `older` and this map, read from
+   * the two layers alone, so a follower can catch up without a full walk;
+   * undefined when the maps do not share a base (compare every entry then).
+   */
+  keysChangedSince(older: ReadonlyMap<K, V>): Set<K> | undefined {
+    if (!(older instanceof SharedMap) || older.base !== this.base) return undefined;
+    const keys = new Set<K>();
+    for (const [layer, other] of [[this.changed, older.changed], [this.added, older.added], [older.changed, this.changed], [older.added, this.added]] as const) {
+      for (const [key, value] of layer) if (!other.has(key) || other.get(key) !== value) keys.add(key);
+    }
+    return keys;
+  }
+
   private put(key: K, value: V): void {
     if (this.added.has(key)) {
       this.added.set(key, value);

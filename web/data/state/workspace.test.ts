@@ -179,6 +179,24 @@ describe('changed states against a rebuild', () => {
     }
   }, 30_000);
 
+  it.each([11, 12])('seed %i: the keys changed since an earlier state name every record that differs', (seed) => {
+    const history = run(seed, 300);
+    let answered = 0;
+    for (let i = 1; i < history.length; i++) {
+      for (const back of [1, 3]) {
+        const older = history[i - back]?.state;
+        const newer = history[i]!.state;
+        const keys = older && (newer.recs as SharedMap<string, Rec>).keysChangedSince(older.recs);
+        // Without a shared base the caller compares everything.
+        if (!older || !keys) continue;
+        answered++;
+        const ids = new Set([...older.recs.keys(), ...newer.recs.keys()]);
+        expect([...ids].filter((id) => older.recs.get(id) !== newer.recs.get(id) && !keys.has(id))).toEqual([]);
+      }
+    }
+    expect(answered).toBeGreaterThan(history.length);
+  });
+
   it('writes a changed state back as the document it would load from', () => {
     const { state } = run(5, 120).at(-1)!;
     const document = toDocument(state, { activity: [], meta: { schemaVersion: 4, seedVersion: 0, rev: state.rev, origin: 'baseline', writes: 0 }, prefs: {} });

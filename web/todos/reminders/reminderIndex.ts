@@ -2,6 +2,7 @@
 // changed state costs the records that changed, a pass costs the due ones.
 
 import { hasFacet } from '../../data/records/item';
+import { SharedMap } from '../../data/state/shared-map';
 import { effectiveMoment, isActive, moment } from '../../data/ops/reminderRules';
 import type { DateTime, Rec, Reminder, WorkspaceState } from '../../data/types';
 
@@ -42,41 +43,42 @@ export class ReminderIndex {
     const changed: IndexedEntry[] = [];
     const gone: string[] = [];
     if (state === this.state) return { changed, gone };
+    // A state made from the last one by a few changes names its changed ids; anything else is walked whole.
+    const ids = this.state && state.recs instanceof SharedMap ? state.recs.keysChangedSince(this.state.recs) : undefined;
     this.state = state;
-    const seen = new Set<string>();
+    if (ids) {
+      for (const id of ids) this.update(id, state.recs.get(id), changed, gone);
+      return { changed, gone };
+    }
     // Records are replaced, never edited: an unchanged record is the same object, and costs one look-up.
-    for (const rec of state.recs.values()) {
-      const before = this.recs.get(rec.id);
-      if (before === rec) {
-        seen.add(rec.id);
-        continue;
-      }
-      if (!hasFacet(rec, 'reminders')) {
-        if (before) this.forget(rec.id, before, gone);
-        continue;
-      }
-      seen.add(rec.id);
-      this.recs.set(rec.id, rec);
-      const keys = new Set<string>();
-      for (const entry of entriesOf(rec)) {
-        const item: IndexedEntry = { tag: tagOf(rec.id, entry.key), id: rec.id, key: entry.key, rec, entry };
-        const effective = effectiveMoment(rec, entry);
-        if (effective) item.effective = effective;
-        if (typeof entry.fired === 'string') item.fired = moment(entry.fired);
-        keys.add(item.tag);
-        this.entries.set(item.tag, item);
-        this.setUpcoming(item);
-        changed.push(item);
-      }
-      if (before) for (const entry of entriesOf(before)) {
-        const tag = tagOf(rec.id, entry.key);
-        if (!keys.has(tag)) gone.push(this.drop(tag));
-      }
-    }
-    if (seen.size !== this.recs.size) {
-      for (const [id, rec] of this.recs) if (!seen.has(id)) this.forget(id, rec, gone);
-    }
+    for (const rec of state.recs.values()) this.update(rec.id, rec, changed, gone);
+    for (const [id, rec] of this.recs) if (!state.recs.has(id)) this.forget(id, rec, gone);
     return { changed, gone };
+  }
+
+  private update(id: string, rec: Rec | undefined, changed: IndexedEntry[], gone: string[]): void {
+    const before = this.recs.get(id);
+    if (before === rec) return;
+    if (!rec || !hasFacet(rec, 'reminders')) {
+      if (before) this.forget(id, before, gone);
+      return;
+    }
+    this.recs.set(id, rec);
+    const keys = new Set<string>();
+    for (const entry of entriesOf(rec)) {
+      const item: IndexedEntry = { tag: tagOf(id, entry.key), id, key: entry.key, rec, entry };
+      const effective = effectiveMoment(rec, entry);
+      if (effective) item.effective = effective;
+      if (typeof entry.fired === 'string') item.fired = moment(entry.fired);
+      keys.add(item.tag);
+      this.entries.set(item.tag, item);
+      this.setUpcoming(item);
+      changed.push(item);
+    }
+    if (before) for (const entry of entriesOf(before)) {
+      const tag = tagOf(id, entry.key);
+      if (!keys.has(tag)) gone.push(this.drop(tag));
+    }
   }
 
   private forget(id: string, rec: Rec, gone: string[]): void {
