@@ -144,7 +144,10 @@ describe('editing', () => {
     await row('Buy milk and bread').getByRole('checkbox', { name: 'Done' }).click();
     await page.clock.runFor(1000);
     await expect.poll(() => row('Buy milk and bread').count()).toBe(0);
-    await page.locator('.toast', { hasText: 'Done · Buy milk and bread' }).getByRole('button', { name: 'Undo' }).click();
+    const done = page.locator('.toast', { hasText: 'Done · Buy milk and bread' });
+    // As shown, with the spaces around the bold name.
+    expect(await done.locator('.toast-text').innerText()).toBe('Done · Buy milk and bread');
+    await done.getByRole('button', { name: 'Undo' }).click();
     await row('Buy milk and bread').waitFor();
     await page.clock.resume();
   });
@@ -205,6 +208,14 @@ describe('touch gestures at phone width', () => {
   test('a swipe to the left opens the snooze menu; "Tomorrow 09:00" snoozes the todo, whose reminder fires then', async () => {
     const menu = await snoozeMenuBySwipe();
     expect(await menu.getByRole('menuitem').allTextContents()).toEqual(['Tomorrow 09:00', 'Next week', 'Pick…']);
+    // The "Added" toast of a moment ago does not cover the sheet's entries.
+    const uncovered = await menu.getByRole('menuitem').evaluateAll((items) =>
+      items.every((item) => {
+        const box = item.getBoundingClientRect();
+        return item.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+      }),
+    );
+    expect(uncovered).toBe(true);
     await shot('swipe-snooze-menu');
     await menu.getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
     await page.locator('.toast', { hasText: 'Snoozed until tomorrow 09:00' }).waitFor();
