@@ -47,6 +47,12 @@ describe('links between contacts', () => {
     await readView(page).click();
     await notesArea(page).pressSequentially('Lunch with [[An');
     await suggestions(page).getByRole('option', { name: /^Ana/ }).waitFor();
+    // The list floats at the caret: under the typed line, starting near the end of "Lunch with [[An".
+    const area = (await notesArea(page).boundingBox())!;
+    const list = (await suggestions(page).boundingBox())!;
+    expect(list.x - area.x).toBeGreaterThan(60);
+    expect(list.y).toBeGreaterThan(area.y);
+    expect(list.y).toBeLessThan(area.y + 60);
     await page.keyboard.press('Enter');
     await expect.poll(() => notesArea(page).inputValue()).toBe('Lunch with [[Ana]]');
 
