@@ -153,7 +153,7 @@ describe('bookmarks', () => {
     await bookmark('Ana Novak').waitFor();
 
     // The heading, from the outline of the contact's notes.
-    await details().locator('.note-outline summary').click();
+    await details().getByRole('tab', { name: 'Outline' }).click();
     await details().getByRole('button', { name: 'Bookmark heading Family' }).click();
     await bookmark('Family').waitFor();
     expect(await bookmarkOutline()).toEqual(['1 novak', '1 Ana Novak', '1 Family']);
