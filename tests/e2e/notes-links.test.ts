@@ -47,6 +47,13 @@ describe('links between contacts', () => {
     await readView(page).click();
     await notesArea(page).pressSequentially('Lunch with [[An');
     await suggestions(page).getByRole('option', { name: /^Ana/ }).waitFor();
+    // The list floats at the caret: under the typed line, towards the end of "Lunch with [[An" as far as the window lets it.
+    const area = (await notesArea(page).boundingBox())!;
+    const list = (await suggestions(page).boundingBox())!;
+    expect(list.x - area.x).toBeGreaterThan(16);
+    expect(list.x + list.width).toBeLessThanOrEqual(1280 - 8);
+    expect(list.y).toBeGreaterThan(area.y);
+    expect(list.y).toBeLessThan(area.y + 60);
     await page.keyboard.press('Enter');
     await expect.poll(() => notesArea(page).inputValue()).toBe('Lunch with [[Ana]]');
 
@@ -112,6 +119,56 @@ describe('links between contacts', () => {
     await readView(page).getByRole('button', { name: 'Dora Vidmar' }).click();
     await page.getByRole('menuitem', { name: "Create note 'Dora Vidmar'" }).click();
     await page.waitForURL((url) => url.hash === '#/notes/dora-vidmar');
+  });
+
+  test('the Outline tab lists the headings and brings the chosen one into the middle of the contact', async () => {
+    const filler = (word: string) => Array.from({ length: 40 }, (_, n) => `${word} line ${n + 1}`).join('\n\n');
+    await newContact(page, 'Ana');
+    await readView(page).click();
+    await notesArea(page).fill(`# Ana\n\n${filler('intro')}\n\n## Family\n\n${filler('family')}\n\n### Children\n\nTwo`);
+    await page.keyboard.press('Escape');
+    await readView(page).waitFor();
+    await newContact(page, 'Bor');
+    // Ana full width, so her text is on the page beside the sidebar.
+    await page.goto(`${served.url}#/notes/ana?view=pane`);
+    await readView(page).waitFor();
+    const details = page.getByRole('complementary', { name: 'Contact details' });
+    if ((await details.count()) === 0) await page.getByRole('button', { name: 'Toggle note details' }).click();
+    await details.getByRole('tab', { name: 'Outline' }).click();
+    expect(await details.locator('.details-header h2, .details-header .details-note-title').allTextContents()).toEqual(['Outline', 'Ana']);
+    const outline = details.getByRole('region', { name: 'Outline' });
+    expect(await outline.locator('.note-outline-heading').textContent()).toBe('Outline · 3 headings');
+    const indents = await outline.locator('.note-outline-row').evaluateAll((rows) => rows.map((row) => (row as HTMLElement).style.paddingLeft));
+    expect(indents).toEqual(['0px', '12px', '24px']);
+
+    await outline.getByRole('button', { name: 'Family', exact: true }).click();
+    const heading = readView(page).getByRole('heading', { name: 'Family' });
+    // Centred in what scrolls it, within a line or so.
+    await expect
+      .poll(() =>
+        heading.evaluate((el) => {
+          let scroller = el.parentElement!;
+          while (scroller.scrollHeight <= scroller.clientHeight || getComputedStyle(scroller).overflowY === 'visible') scroller = scroller.parentElement!;
+          const box = scroller.getBoundingClientRect();
+          const own = el.getBoundingClientRect();
+          return Math.abs(own.top + own.height / 2 - (box.top + box.height / 2)) < 30;
+        }),
+      )
+      .toBe(true);
+    if (SHOTS) {
+      mkdirSync(SHOTS, { recursive: true });
+      for (const scheme of ['light', 'dark'] as const) {
+        if (scheme === 'dark') await page.getByRole('button', { name: 'Switch colour theme' }).click();
+        await page.screenshot({ path: `${SHOTS}/outline-tab-${scheme}.png` });
+      }
+      await page.getByRole('button', { name: 'Switch colour theme' }).click();
+    }
+
+    // Another contact starts on Details.
+    await page.goto(`${served.url}#/notes/bor?view=pane`);
+    await expect.poll(() => details.locator('.details-note-title').textContent()).toBe('Bor');
+    expect(await details.getByRole('tab', { selected: true }).textContent()).toBe('Details');
+    expect(await details.locator('.details-header h2').textContent()).toBe('Contact details');
   });
 
   test('the sidebar search finds a contact by a word only its details hold', async () => {

@@ -153,7 +153,7 @@ describe('bookmarks', () => {
     await bookmark('Ana Novak').waitFor();
 
     // The heading, from the outline of the contact's notes.
-    await details().locator('.note-outline summary').click();
+    await details().getByRole('tab', { name: 'Outline' }).click();
     await details().getByRole('button', { name: 'Bookmark heading Family' }).click();
     await bookmark('Family').waitFor();
     expect(await bookmarkOutline()).toEqual(['1 novak', '1 Ana Novak', '1 Family']);
@@ -193,6 +193,49 @@ describe('bookmarks', () => {
     // A saved search opens the Files panel searching for its query.
     await bookmark('novak').click();
     await expect.poll(() => sidebarSearch.inputValue()).toBe('novak');
+    expect(pageErrors).toEqual([]);
+  });
+
+  test('the Bookmarked filter keeps bookmarked contacts, is saved with the search and comes back with it', async () => {
+    await newContact('Ana Novak', 'ana-novak');
+    await newContact('Bor Novak', 'bor-novak');
+    await showPanel('Contact folders');
+    const tree = page.getByRole('tree', { name: 'Notes folders' });
+    await tree.getByRole('treeitem', { name: 'Ana Novak' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Bookmark note' }).click();
+    await bookmark('Ana Novak').waitFor();
+
+    await showPanel('Contact folders');
+    const filter = page.getByRole('button', { name: 'Bookmarked', exact: true });
+    const found = page.locator('.notes-found');
+    await filter.click();
+    expect(await filter.getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => found.textContent()).toBe('Bookmarked search · 1 note found');
+    expect(await tree.getByRole('treeitem', { name: 'Bor Novak' }).count()).toBe(0);
+    await tree.getByRole('treeitem', { name: 'Ana Novak' }).waitFor();
+    mkdirSync(SHOTS, { recursive: true });
+    for (const scheme of ['light', 'dark'] as const) {
+      await useTheme(scheme);
+      await page.locator('#notes-folders').screenshot({ path: `${SHOTS}/bookmarked-filter-${scheme}.png` });
+    }
+    await useTheme('light');
+
+    // Saved as a search of bookmarked contacts.
+    await showPanel('Show bookmarks');
+    await page.getByRole('button', { name: 'Add bookmark' }).click();
+    await page.getByRole('menuitem', { name: 'Bookmark current search' }).click();
+    await bookmark('Bookmarked contacts').waitFor();
+
+    // Cleared in the Files panel, then brought back by the saved search after a reload.
+    await showPanel('Contact folders');
+    await page.getByRole('button', { name: 'Clear search file tree' }).click();
+    expect(await filter.getAttribute('aria-pressed')).toBe('false');
+    await expect.poll(() => found.count()).toBe(0);
+    await page.reload();
+    await showPanel('Show bookmarks');
+    await bookmark('Bookmarked contacts').click();
+    await expect.poll(() => found.textContent()).toBe('Bookmarked search · 1 note found');
+    expect(await filter.getAttribute('aria-pressed')).toBe('true');
     expect(pageErrors).toEqual([]);
   });
 });

@@ -136,7 +136,7 @@ describe('contact notes as Markdown', () => {
     const select = history.getByRole('combobox', { name: 'Previous version' });
     const option = await select.locator('option').nth(1).getAttribute('value');
     await select.selectOption(option!);
-    expect(await history.getByRole('textbox', { name: 'Chosen version' }).inputValue()).toBe('the first version');
+    expect(await history.getByRole('region', { name: 'Chosen version' }).textContent()).toBe('the first version');
     await history.getByRole('button', { name: 'Restore this text' }).click();
     await history.getByText('Previous text restored. The replaced text is kept in history.').waitFor();
     await expect.poll(() => readView(page).textContent()).toBe('the first version');

@@ -21,9 +21,11 @@ import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 import { detailsTabs } from '../core/workspace/Details';
 import BacklinksSection from './links/BacklinksSection';
+import { NoteOutline } from './text/tools/NoteOutline';
 import { installRefLinks } from './links/RefView';
 import { noteSearch } from '../core/palette/rows';
 import { sidebarSearch } from './search/sidebar';
+import { installBookmarkedFilter } from './search/bookmarkedFilter';
 
 export { openDailyNote } from './tree/actions';
 export { templateCommands } from './properties/templateCommands';
@@ -40,7 +42,9 @@ export const noteSections: Readonly<Record<string, () => Promise<{ default: any 
 
 export function registerNotes(ui: UiRegistry): void {
   installRefLinks();
+  installBookmarkedFilter();
   noteSearch.current = (state, query) => sidebarSearch(state, query);
+  detailsTabs.set('outline', { label: 'Outline', view: ({ note }) => h(NoteOutline, { note }) });
   detailsTabs.set('backlinks', { label: 'Backlinks', view: ({ note }) => h(BacklinksSection, { record: note }) });
   const otherDrags = services.dragging;
   services.dragging = () => isTreeDragging() || otherDrags();

@@ -18,6 +18,9 @@ import { focusTargets, openNote, phoneSidebarOpen, sidebarPanel, tabs, type Pane
 /** Panels a feature installs; without one the sidebar lists contacts by itself. */
 export const sidebarPanels = new Map<Panel, ComponentType<{ filter: string }>>();
 
+/** A panel's own filter beside the search text; the search's clear button and Escape clear it too. */
+export const sidebarFilters = new Map<Panel, { active(): boolean; clear(): void }>();
+
 const TITLES: Record<Panel, string> = { files: 'Contact folders', recent: 'Recent contacts', bookmarks: 'Bookmarks' };
 const SEARCH_LABELS: Record<Panel, string> = { files: 'Search file tree', recent: 'Search recent notes', bookmarks: 'Search bookmarks' };
 
@@ -133,6 +136,12 @@ export function Sidebar() {
   const [filter, setFilter] = useState('');
   const { width, collapsed } = sizeOf('tree', windowWidth.value);
   const Installed = sidebarPanels.get(panel);
+  const own = sidebarFilters.get(panel);
+  const clearable = filter !== '' || (own?.active() ?? false);
+  const clear = () => {
+    setFilter('');
+    own?.clear();
+  };
   if (collapsed && !phone.value) return null;
   return (
     <>
@@ -149,7 +158,18 @@ export function Sidebar() {
             placeholder={panel === 'files' ? 'Search contacts…' : 'Search…'}
             value={filter}
             onInput={(e) => setFilter((e.currentTarget as HTMLInputElement).value)}
+            onKeyDown={(e) => {
+              if (e.key !== 'Escape' || !clearable) return;
+              e.preventDefault();
+              e.stopPropagation();
+              clear();
+            }}
           />
+          {clearable && (
+            <button type="button" class="icon-button sidebar-search-clear" aria-label={`Clear ${SEARCH_LABELS[panel].toLowerCase()}`} onClick={clear}>
+              <Icon name="close" size={12} />
+            </button>
+          )}
         </div>
         <div class={Installed ? 'sidebar-body installed' : 'sidebar-body'} data-scroll-key="sidebar">
           {Installed ? <Installed filter={filter} /> : <FallbackList panel={panel} filter={filter} />}

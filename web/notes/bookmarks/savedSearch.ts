@@ -4,6 +4,7 @@
 
 import { signal } from '@preact/signals';
 import { choosePanel, focusTargets, sidebarPanel, sidebarVisible } from '../../core/workspace/store';
+import { bookmarkedFilter } from '../search/bookmarkedFilter';
 
 export interface FilesSearch {
   query: string;
@@ -32,7 +33,8 @@ export const savedSearch: SavedSearchPort = {
     const now = filesSearch.peek();
     return now.query.trim() || now.bookmarked ? now : null;
   },
-  open({ query }) {
+  open({ query, bookmarked }) {
+    bookmarkedFilter.value = bookmarked;
     showPanel('files');
     focusTargets.request('sidebar-search');
     requestAnimationFrame(() => setSidebarSearch(query));

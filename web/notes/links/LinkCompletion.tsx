@@ -1,9 +1,10 @@
-/** The "Suggestions" list that floats under a note text while a "[[", "@" or "#" is being typed. */
+/** The "Suggestions" list that floats at the caret of a note text while a "[[", "@" or "#" is being typed. */
 import type { RefObject } from 'preact';
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { toast } from '../../core/overlays/toasts';
 import { appState } from '../../data/state/app';
 import { workspace } from '../../data/pipeline';
+import { caretBox, placeList } from './caretPlace';
 import { applyCompletion, completionCandidates, completionTrigger, type Candidate, type Trigger } from './completion';
 
 interface Open {
@@ -36,6 +37,27 @@ async function createFor(candidate: Candidate): Promise<string | null> {
  */
 export function useLinkCompletion(area: RefObject<HTMLTextAreaElement | null>, onText: (text: string, caret: number) => void) {
   const [open, setOpen] = useState<Open | null>(null);
+  const listEl = useRef<HTMLUListElement>(null);
+
+  // Placed after each render and whenever something scrolls or the window resizes while it is open.
+  useLayoutEffect(() => {
+    if (!open) return;
+    const place = () => {
+      const el = area.current;
+      const list = listEl.current;
+      if (!el || !list) return;
+      const at = placeList(caretBox(el, el.selectionStart), list.getBoundingClientRect(), { width: window.innerWidth, height: window.innerHeight });
+      list.style.left = `${at.left}px`;
+      list.style.top = `${at.top}px`;
+    };
+    place();
+    window.addEventListener('scroll', place, true);
+    window.addEventListener('resize', place);
+    return () => {
+      window.removeEventListener('scroll', place, true);
+      window.removeEventListener('resize', place);
+    };
+  }, [open]);
 
   const refresh = () => {
     const el = area.current;
@@ -77,7 +99,7 @@ export function useLinkCompletion(area: RefObject<HTMLTextAreaElement | null>, o
   };
 
   const list = open && (
-    <ul class="link-completion" role="listbox" aria-label="Suggestions">
+    <ul ref={listEl} class="link-completion" role="listbox" aria-label="Suggestions">
       {open.items.map((item, n) => (
         <li
           key={item.label}

@@ -1,4 +1,8 @@
-/** A reference in the read view: a link to its record, or a broken link whose menu creates the target. */
+/**
+ * A reference in rendered text: a link to its record, or a broken link whose
+ * menu creates the target. Read-only renderings show a missing target as plain
+ * text, since creating from a preview or a previous version would surprise.
+ */
 import './links.css';
 import { openMenu } from '../../core/overlays/menu';
 import { toast } from '../../core/overlays/toasts';
@@ -9,7 +13,7 @@ import { run } from '../tree/actions';
 import { brokenText, createEntries, resolvedText } from './refs';
 import { resolveKey } from './resolve';
 
-export function RefView({ token }: { token: RefToken }) {
+export function RefView({ token, readOnly = false }: { token: RefToken; readOnly?: boolean }) {
   const state = appState.state.value;
   const id = resolveKey(state, token.key);
   const rec = id ? state.recs.get(id) : undefined;
@@ -20,7 +24,7 @@ export function RefView({ token }: { token: RefToken }) {
       </a>
     );
   }
-  const entries = createEntries(token);
+  const entries = readOnly ? [] : createEntries(token);
   if (entries.length === 0) return <span class="md-ref" data-key={token.key}>{brokenText(token)}</span>;
   return (
     <button
@@ -50,5 +54,5 @@ export function RefView({ token }: { token: RefToken }) {
 
 /** Makes every read view resolve its references. */
 export function installRefLinks(): void {
-  refRenderer.current = (token) => <RefView token={token} />;
+  refRenderer.current = (token, readOnly) => <RefView token={token} readOnly={readOnly} />;
 }

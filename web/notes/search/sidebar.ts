@@ -1,14 +1,14 @@
 // The notes search as the sidebar panels and the palette ask it: live notes,
 // bookmarked ones first, attachment names included.
 
+import type { Bookmark } from '../../data/notebook/bookmarks';
 import type { WorkspaceState } from '../../data/types';
 import { notebookResources } from '../text/resources';
 import { searchNotes, type NotesSort } from './index';
 
-/** The ids of bookmarked notes. */
-export function bookmarkedNotes(): ReadonlySet<string> {
-  const bookmarks = notebookResources.value.bookmarks ?? [];
-  return new Set(bookmarks.flatMap((b) => (b.kind === 'note' ? [b.target] : [])));
+/** The ids of bookmarked notes: the targets of note and heading bookmarks. */
+export function bookmarkedNotes(bookmarks: readonly Bookmark[] = notebookResources.value.bookmarks ?? []): ReadonlySet<string> {
+  return new Set(bookmarks.flatMap((b) => (b.kind === 'note' || b.kind === 'heading' ? [b.target] : [])));
 }
 
 /** Attachment names by note id. */
@@ -22,7 +22,7 @@ export function attachmentNames(): ReadonlyMap<string, readonly string[]> {
   return names;
 }
 
-/** The live notes matching a query, sorted by last edit unless told otherwise. */
-export function sidebarSearch(state: WorkspaceState, query: string, sort: NotesSort = 'updated'): string[] {
-  return searchNotes(state, { query, sort, bookmarked: bookmarkedNotes(), attachments: attachmentNames() });
+/** The live notes matching a query (only bookmarked ones with the Bookmarked filter), sorted by last edit unless told otherwise. */
+export function sidebarSearch(state: WorkspaceState, query: string, sort: NotesSort = 'updated', bookmarkedOnly = false): string[] {
+  return searchNotes(state, { query, sort, bookmarked: bookmarkedNotes(), bookmarkedOnly, attachments: attachmentNames() });
 }

@@ -29,6 +29,8 @@ import { indentOf } from './drop';
 import { useTreeDrag } from './treeDrag';
 import { filesSearch } from '../bookmarks/savedSearch';
 import { sidebarSearch } from '../search/sidebar';
+import { bookmarkedFilter, foundLine } from '../search/bookmarkedFilter';
+import { notebookResources } from '../text/resources';
 
 /** Another panel asks the tree to open its new-folder row inside this folder. */
 export const newFolderWanted = signal<string | null>(null);
@@ -51,10 +53,10 @@ function currentFolder(s: WorkspaceState): string | null {
   return rec ? memberFolder(rec) : null;
 }
 
-/** The notes the notes search finds, while searching. */
-function searchMatches(s: WorkspaceState, query: string): Set<string> | undefined {
-  if (!normalise(query)) return undefined;
-  return new Set(sidebarSearch(s, query));
+/** The notes the notes search finds, while searching or filtering to bookmarked contacts. */
+function searchMatches(s: WorkspaceState, query: string, bookmarkedOnly: boolean): Set<string> | undefined {
+  if (!normalise(query) && !bookmarkedOnly) return undefined;
+  return new Set(sidebarSearch(s, query, 'updated', bookmarkedOnly));
 }
 
 export function FilesPanel({ filter }: { filter: string }) {
@@ -63,9 +65,12 @@ export function FilesPanel({ filter }: { filter: string }) {
   const trees = storedTrees();
   const folderNow = currentFolder(s);
   const pathKey = ancestors(s, folderNow).map((f) => f.id).join('\n');
-  const matches = useMemo(() => searchMatches(s, filter), [s, filter]);
+  const bookmarkedOnly = bookmarkedFilter.value;
+  // The bookmarks decide what the filter keeps, so a change of them searches again.
+  const bookmarks = notebookResources.value.bookmarks;
+  const matches = useMemo(() => searchMatches(s, filter, bookmarkedOnly), [s, filter, bookmarkedOnly, bookmarks]);
   // "Bookmark current search" saves what the Files panel searched for last.
-  useEffect(() => void (filesSearch.value = { query: filter, bookmarked: false }), [filter]);
+  useEffect(() => void (filesSearch.value = { query: filter, bookmarked: bookmarkedOnly }), [filter, bookmarkedOnly]);
   const rows = useMemo(() => {
     const isExpanded = expandedBy(trees, new Set(pathKey.split('\n')));
     return treeRows(s, { sort, isExpanded, ...(matches ? { matches } : {}) });
@@ -312,7 +317,7 @@ export function FilesPanel({ filter }: { filter: string }) {
   return (
     <div class="notes-panel" ref={rootEl}>
       <TreeToolbar state={s} sort={sort} rows={rows} folderNow={folderNow} newFolder={() => startNewFolder(targetFolder(activeRow))} />
-      {matches && <p class="notes-found" role="status">{found === 1 ? '1 note found' : `${found} notes found`}</p>}
+      {matches && <p class="notes-found" role="status">{foundLine(found, bookmarkedOnly)}</p>}
       <div class="notes-tree-scroll" data-scroll-key="notes-tree">
         <ul
           ref={(el) => {
@@ -398,6 +403,12 @@ function TreeToolbar({ state: s, sort, rows, folderNow, newFolder }: ToolbarProp
         title={anyOpen ? 'Collapse folders' : 'Expand folders'} onClick={() => expandAll(!anyOpen)}
       >
         <span class="notes-fold-glyph" aria-hidden="true">{anyOpen ? '⊟' : '⊞'}</span>
+      </button>
+      <button
+        type="button" class="icon-button" aria-label="Bookmarked" aria-pressed={bookmarkedFilter.value} title="Only bookmarked contacts"
+        onClick={() => (bookmarkedFilter.value = !bookmarkedFilter.peek())}
+      >
+        <Icon name="bookmark" size={14} />
       </button>
     </div>
   );

@@ -5,3 +5,4 @@ export { parseInline, inlineText, linkKind } from './inline';
 export { plainText, plainOfBlocks, chaptersOf, countText, type Chapter } from './plain';
 export { toggleTask } from './tasks';
 export { renderBlocks, type RenderOptions } from './render';
+export { ReadOnlyText } from './ReadOnlyText';

@@ -12,12 +12,14 @@ export interface RenderOptions {
   hideLeadingHeading?: boolean;
   /** Opens an external address; the host's external-link path by default. */
   openExternal?: (href: string) => void;
+  /** Not the live read view (a preview, a previous version): nothing in it offers to create a missing target. */
+  readOnly?: boolean;
 }
 
 export type RefToken = Extract<Inline, { t: 'wiki' | 'mention' | 'tag' | 'invoice' }>;
 
 /** Renders a wiki link, mention, tag or reference; the links feature installs one that resolves them. */
-export const refRenderer: { current: ((token: RefToken) => ComponentChildren) | null } = { current: null };
+export const refRenderer: { current: ((token: RefToken, readOnly: boolean) => ComponentChildren) | null } = { current: null };
 
 const CALLOUT_LABELS: Readonly<Record<string, string>> = {
   NOTE: 'Note',
@@ -71,7 +73,7 @@ function renderInline(tokens: readonly Inline[], options: RenderOptions): Compon
       case 'mention':
       case 'tag':
       case 'invoice':
-        if (refRenderer.current) return <Fragment key={n}>{refRenderer.current(token)}</Fragment>;
+        if (refRenderer.current) return <Fragment key={n}>{refRenderer.current(token, options.readOnly ?? false)}</Fragment>;
         return plainRef(token, n);
     }
   });

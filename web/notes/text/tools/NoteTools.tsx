@@ -1,8 +1,9 @@
 // The tools beside a note's text: its status line with the shortcut guide,
-// the outline, the chapter navigator and the version history.
+// the chapter navigator and the version history. The outline is a tab of the
+// details sidebar.
 
 import { useState } from 'preact/hooks';
-import { detailsTab } from '../../../core/workspace/Details';
+import { chooseDetailsTab } from '../../../core/workspace/Details';
 import { detailsOpen } from '../../../core/workspace/store';
 import { backlinkCount } from '../../links/backlinks';
 import { appState } from '../../../data/state/app';
@@ -11,10 +12,9 @@ import { chaptersOf, countText, type Chapter } from '../markdown/plain';
 import { noteDrafts, type DraftRegistry } from '../editor/drafts';
 import { noteWindowPorts, storedText, type NotePorts } from '../editor/ports';
 import { ShortcutGuide } from './ShortcutGuide';
-import { Icon } from '../../../core/ui/Icon';
 import { VersionHistory } from './VersionHistory';
 import { TemplateTools } from '../../properties/TemplateTools';
-import { bookmarkHeading } from '../../bookmarks/actions';
+import { scrollToHeading } from './headingScroll';
 
 const grouped = (n: number) => n.toLocaleString();
 
@@ -25,13 +25,6 @@ export function showsChapters(chapters: readonly Chapter[], text: string): boole
 
 /** The tick of a chapter entry: 28 px, 5 px less per level below 1, at least 10. */
 export const tickWidth = (level: number) => Math.max(10, 28 - 5 * (level - 1));
-
-function scrollToHeading(note: string, id: string, block: ScrollLogicalPosition): void {
-  const root = document.querySelector(`[data-editor="${CSS.escape(note)}"]`);
-  const heading = root?.querySelector(`#${CSS.escape(id)}`);
-  const reduced = window.matchMedia?.('(prefers-reduced-motion: reduce)').matches;
-  heading?.scrollIntoView({ block, behavior: reduced ? 'auto' : 'smooth' });
-}
 
 export function NoteTools({
   id,
@@ -63,7 +56,7 @@ export function NoteTools({
           aria-label={`${backlinks} backlinks`}
           title="Open backlinks"
           onClick={() => {
-            detailsTab.value = 'backlinks';
+            chooseDetailsTab('backlinks', id);
             detailsOpen.value = true;
           }}
         >
@@ -99,28 +92,6 @@ export function NoteTools({
           </ul>
         </nav>
       )}
-      <details class="note-tool note-outline">
-        <summary>Outline · {chapters.length} headings</summary>
-        {chapters.length === 0 ? (
-          <p class="note-hint">Add Markdown headings to navigate this note.</p>
-        ) : (
-          <ul>
-            {chapters.map((chapter) => (
-              <li key={chapter.id} class="note-outline-row" style={{ paddingLeft: `${12 * (chapter.level - 1)}px` }}>
-                <button type="button" class="contact-link-button" onClick={() => scrollToHeading(id, chapter.id, 'center')}>
-                  {chapter.title || 'Untitled'}
-                </button>
-                <button
-                  type="button" class="contact-icon-button" aria-label={`Bookmark heading ${chapter.title || 'Untitled'}`} title="Bookmark heading"
-                  onClick={() => void bookmarkHeading(id, chapter.id)}
-                >
-                  <Icon name="bookmark" size={12} />
-                </button>
-              </li>
-            ))}
-          </ul>
-        )}
-      </details>
       <VersionHistory id={id} ports={ports} drafts={drafts} />
       <TemplateTools note={id} />
     </div>

@@ -5,6 +5,7 @@ import type { Revision } from '../../../data/notebook/history';
 import { noteDrafts, type DraftRegistry } from '../editor/drafts';
 import { noteWindowPorts, storedText, type NotePorts } from '../editor/ports';
 import { noteRevisions } from '../resources';
+import { ReadOnlyText } from '../markdown/ReadOnlyText';
 
 export const RESTORED = 'Previous text restored. The replaced text is kept in history.';
 
@@ -62,7 +63,7 @@ export function VersionHistory({
       </label>
       {revision && (
         <>
-          <textarea class="contact-input note-version-text" readOnly aria-label="Chosen version" value={revision.body} />
+          <ReadOnlyText text={revision.body} label="Chosen version" class="note-version-text" />
           <button type="button" class="contact-secondary" onClick={() => void restore()}>
             Restore this text
           </button>
