@@ -20,6 +20,7 @@ import { isTreeDragging } from './tree/treeDrag';
 import { boundFolderOf } from './tree/bound';
 import { NOTES_ROOT, rowTitle } from './tree/rows';
 import { detailsTabs } from '../core/workspace/Details';
+import { noteToolMenuItems } from './text/tools/noteMenu';
 import BacklinksSection from './links/BacklinksSection';
 import { NoteOutline } from './text/tools/NoteOutline';
 import { installRefLinks } from './links/RefView';
@@ -51,7 +52,11 @@ export function registerNotes(ui: UiRegistry): void {
   sidebarPanels.set('files', FilesPanel);
   sidebarPanels.set('recent', RecentPanel);
   sidebarPanels.set('bookmarks', BookmarksPanel);
-  noteMenuExtras.push((note) => [{ id: 'bookmark', label: 'Bookmark note', icon: 'bookmark', run: () => void bookmarkNote(note) }]);
+  noteMenuExtras.push((note) => [
+    { id: 'bookmark', label: 'Bookmark note', icon: 'bookmark', run: () => void bookmarkNote(note) },
+    { separator: true },
+    ...noteToolMenuItems(note),
+  ]);
   for (const type of ['place', 'project']) {
     ui.section(type, {
       key: 'notes',

@@ -1,6 +1,7 @@
 // A note's previous texts: choose one, read it, restore it.
 
-import { useState } from 'preact/hooks';
+import { signal } from '@preact/signals';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Revision } from '../../../data/notebook/history';
 import { noteDrafts, type DraftRegistry } from '../editor/drafts';
 import { noteWindowPorts, storedText, type NotePorts } from '../editor/ports';
@@ -8,6 +9,13 @@ import { noteRevisions } from '../resources';
 import { ReadOnlyText } from '../markdown/ReadOnlyText';
 
 export const RESTORED = 'Previous text restored. The replaced text is kept in history.';
+
+/** Asks the version history of a note to open and take the focus ("History" in the note menu). */
+export const historyRequest = signal<{ note: string } | null>(null);
+
+export function showVersionHistory(note: string): void {
+  historyRequest.value = { note };
+}
 
 const characters = (text: string) => {
   let n = 0;
@@ -27,6 +35,15 @@ export function VersionHistory({
   drafts?: DraftRegistry;
 }) {
   const [chosen, setChosen] = useState('');
+  const box = useRef<HTMLDetailsElement>(null);
+  const request = historyRequest.value;
+  useEffect(() => {
+    if (request?.note !== id || !box.current) return;
+    historyRequest.value = null;
+    box.current.open = true;
+    box.current.scrollIntoView({ block: 'nearest' });
+    box.current.querySelector('summary')?.focus();
+  }, [request, id]);
   const [outcome, setOutcome] = useState<{ ok: boolean; text: string } | null>(null);
   const revision = revisions.find((entry) => entry.id === chosen);
   const restore = async () => {
@@ -37,7 +54,7 @@ export function VersionHistory({
     setOutcome(outcomeOf.ok ? { ok: true, text: RESTORED } : { ok: false, text: outcomeOf.message || 'Zumo could not save this note.' });
   };
   return (
-    <details class="note-tool note-versions">
+    <details ref={box} class="note-tool note-versions">
       <summary>Version history · {revisions.length}</summary>
       <p class="note-hint">
         Up to 20 previous text versions per note, within a shared 4 MiB history allowance. Older versions are removed when that allowance is reached.
