@@ -20,7 +20,10 @@ import { memo as memoOf } from '../../data/memo';
 import { todoTimeline } from '../timeline/todoItems';
 import { TodoColumn } from '../todos/TodoColumn';
 import { memo } from 'preact/compat';
+import { Separator } from '../../core/workspace/Separator';
+import { sizeOf } from '../../core/workspace/regions';
 import { DayHub } from './DayHub';
+import { laneLayout } from './lane';
 import { bindPageKeys } from './keys';
 import { periodOf, periodTitle, stepPeriod, type Period } from './period';
 import '../calendar.css';
@@ -35,8 +38,6 @@ const VIEWS: readonly { view: CalendarView; label: string }[] = [
   { view: 'week', label: 'Week' },
   { view: 'month', label: 'Month' },
 ];
-const LIST_MIN = 260;
-const GRID_MIN: Record<CalendarView, number> = { day: 480, week: 720, month: 672 };
 const HUB_MIN = 760;
 const LETTER = ['S', 'M', 'T', 'W', 'T', 'F', 'S'];
 // Paging through periods leaves the todo list as it is: it re-renders only for its own props and the workspace.
@@ -120,7 +121,8 @@ export default function PlanPage({ params, query }: PageProps) {
   );
 
   const go = (next: CalendarView, day = dayInView(period, today)) => router.go(calendarAddress(next, day));
-  const listFolded = phone ? query.get('pane') !== 'todos' : width < LIST_MIN + GRID_MIN[view];
+  const lane = laneLayout(width, view, sizeOf('todoLane', appState.width.value));
+  const listFolded = phone ? query.get('pane') !== 'todos' : !lane.docked;
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
   const dragging = liveResize.value;
@@ -141,9 +143,14 @@ export default function PlanPage({ params, query }: PageProps) {
           </button>
         </div>
       )}
-      {!listFolded && <div class="plan-side">{column}</div>}
+      {!listFolded && (
+        <div class="plan-side" style={phone ? undefined : { width: `${lane.width}px` }}>
+          {column}
+        </div>
+      )}
+      {!phone && lane.fits && <Separator region="todoLane" label="Todo list width" />}
       {listFolded && listShown && !phone && (
-        <div class="plan-side overlay" role="dialog" aria-label="Todos" onKeyDown={(e) => e.key === 'Escape' && setListShown(false)}>
+        <div class="plan-side overlay" style={{ width: `${lane.width}px` }} role="dialog" aria-label="Todos" onKeyDown={(e) => e.key === 'Escape' && setListShown(false)}>
           {column}
         </div>
       )}
