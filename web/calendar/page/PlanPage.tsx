@@ -20,6 +20,7 @@ import { memo as memoOf } from '../../data/memo';
 import { todoTimeline } from '../timeline/todoItems';
 import { TodoColumn } from '../todos/TodoColumn';
 import { memo } from 'preact/compat';
+import { RANK, registerLayer } from '../../core/overlays/layers';
 import { Separator } from '../../core/workspace/Separator';
 import { sizeOf } from '../../core/workspace/regions';
 import { DayHub } from './DayHub';
@@ -126,6 +127,9 @@ export default function PlanPage({ params, query }: PageProps) {
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
   const dragging = liveResize.value;
+  const overlaid = listFolded && listShown && !phone;
+  // The overlay covers the toolbar's "Todos" button: Escape closes it wherever the focus is.
+  useEffect(() => (overlaid ? registerLayer(() => setListShown(false), RANK.sheet) : undefined), [overlaid]);
   const column = <StableTodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} />;
 
   return (
@@ -149,8 +153,8 @@ export default function PlanPage({ params, query }: PageProps) {
         </div>
       )}
       {!phone && lane.fits && <Separator region="todoLane" label="Todo list width" />}
-      {listFolded && listShown && !phone && (
-        <div class="plan-side overlay" style={{ width: `${lane.width}px` }} role="dialog" aria-label="Todos" onKeyDown={(e) => e.key === 'Escape' && setListShown(false)}>
+      {overlaid && (
+        <div class="plan-side overlay" style={{ width: `${lane.width}px` }} role="dialog" aria-label="Todos">
           {column}
         </div>
       )}
