@@ -242,6 +242,12 @@ describe('the todo list pane', () => {
     expect(await rows.filter({ hasText: 'Todo 539' }).count()).toBe(1);
     await page.keyboard.press('k');
     await expect.poll(focused).toBe('Todo 540');
+
+    // A row drawn only because the list scrolled to it drags onto the grid like any other.
+    await page.locator('.plan-side').evaluate((el) => (el.scrollTop = el.scrollHeight));
+    const last = (await rows.filter({ hasText: 'Todo 000' }).locator('.todo-text').boundingBox())!;
+    await drag({ x: last.x + 10, y: last.y + last.height / 2 }, await pointAt('2026-03-11', 14 * 60 + 5));
+    await block(column('2026-03-11'), 'Todo 000, 14:00–14:30').waitFor();
   });
 });
 
