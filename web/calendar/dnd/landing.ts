@@ -7,20 +7,19 @@ export const LANDING_MS = 200;
 
 const reducedMotion = () => typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 
-/** The blocks showing the ids in the drop container of that day, once the drop has been drawn. */
-function landedBlocks(targetId: string, position: DropPosition, ids: readonly string[]): HTMLElement[] {
+/** The blocks showing the ids on the day the position names (its key is "<kind>|<day>|…"), once the drop has been drawn. */
+function landedBlocks(position: DropPosition, ids: readonly string[]): HTMLElement[] {
   const day = position.key.split('|')[1];
   if (!day) return [];
-  const container = document.querySelector(`[data-dnd-target="${targetId}"][data-dnd-key="day:${day}"]`);
-  if (!container) return [];
-  return ids.flatMap((id) => [...container.querySelectorAll<HTMLElement>(`.plan-block[data-block-id="${CSS.escape(id)}"]`)]);
+  const containers = [...document.querySelectorAll(`[data-dnd-target^="calendar."][data-dnd-key="day:${day}"]`)];
+  return containers.flatMap((container) => ids.flatMap((id) => [...container.querySelectorAll<HTMLElement>(`.plan-block[data-block-id="${CSS.escape(id)}"]`)]));
 }
 
-/** Runs after a successful drop on a day: the moved blocks fly in from the ghost's last place. */
-export function landFromGhost(targetId: string, ids: readonly string[], position: DropPosition, ghost: DOMRect | undefined): void {
-  // The drop's change is drawn on the next frame; the blocks are measured after it.
+/** Runs after a drop or a creation on a day: the blocks fly in from the ghost's last place, then flash. */
+export function landFromGhost(ids: readonly string[], position: DropPosition, ghost: DOMRect | undefined): void {
+  // The change is drawn on the next frame; the blocks are measured after it.
   requestAnimationFrame(() => {
-    for (const block of landedBlocks(targetId, position, ids)) {
+    for (const block of landedBlocks(position, ids)) {
       block.classList.remove('flash');
       if (ghost && !reducedMotion() && typeof block.animate === 'function') {
         const box = block.getBoundingClientRect();

@@ -49,7 +49,7 @@ export function resizeHandler(id: string): ResizeHandler | undefined {
       const result = resultAt(x, y);
       if (!('call' in result)) return;
       void dispatch(result.call.op, result.call.args, { quiet: dragged.kind === 'event' }).then((done) => {
-        if (done) landFromGhost('calendar.slot', [dragged.id], { key: `slot|${day}` }, undefined);
+        if (done) landFromGhost([dragged.id], { key: `slot|${day}` }, undefined);
         if (done && dragged.kind === 'event') toast(`Changed ${dragged.title} · ${result.label}`, { undo: () => void undo(done.txId) });
       });
     },

@@ -53,7 +53,7 @@ function calendarTarget(id: CalendarTarget['id'], locate: TargetDefinition['loca
     accepts: ['todo', 'item'],
     locate,
     ...(line ? { line } : {}),
-    ...(id === 'calendar.list' ? {} : { settled: (ids, position, ghost) => landFromGhost(id, ids, position, ghost) }),
+    ...(id === 'calendar.list' ? {} : { settled: (ids, position, ghost) => landFromGhost(ids, position, ghost) }),
     can: (ids, position, state) => {
       const refused = results(id, ids, position, state).find((r) => 'refuse' in r);
       return refused && 'refuse' in refused ? refused.refuse || 'Drop it on a day' : undefined;
