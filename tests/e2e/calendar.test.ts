@@ -68,6 +68,30 @@ async function drag(from: { x: number; y: number }, to: { x: number; y: number }
   await page.mouse.up();
 }
 
+const BACKUP_PASS = 'calendar backup passphrase';
+
+/** Restores a backup made through the data layer from these calls and extra records. */
+async function restoreBackup(steps: Parameters<typeof calendarBackup>[1], extra: Parameters<typeof calendarBackup>[2]): Promise<void> {
+  const path = await calendarBackup(BACKUP_PASS, steps, extra, '2026-03-01T09:00:00');
+  await openApp(page, served.url);
+  await page.getByRole('button', { name: 'Settings', exact: true }).click();
+  const section = page.getByRole('main', { name: 'Settings' });
+  await section.getByRole('button', { name: 'Restore backup' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Restore an encrypted backup' });
+  await dialog.getByLabel('Backup file').setInputFiles(path);
+  await dialog.getByLabel('Backup passphrase').fill(BACKUP_PASS);
+  await dialog.getByLabel('I understand this replaces the current vault').check();
+  const reloaded = page.waitForEvent('load');
+  await dialog.getByRole('button', { name: 'Restore backup' }).click();
+  const prompt = page.getByRole('dialog', { name: 'Choose a backup passphrase' });
+  await prompt.getByLabel('New passphrase').fill('old vault passphrase');
+  await prompt.getByLabel('Repeat passphrase').fill('old vault passphrase');
+  await prompt.getByRole('button', { name: 'Continue' }).click();
+  await reloaded;
+}
+
+const openTodo = (i: number) => ({ op: 'todo.add', args: { id: `todo:bulk-${i}`, fields: { text: `Todo ${String(i).padStart(3, '0')}` } } });
+
 describe('views and keys', () => {
   test('keys 1, 2 and 3 switch views and the address follows; typing a 1 in quick add stays text', async () => {
     await openCalendar('#/calendar/week/2026-03-09');
@@ -161,41 +185,173 @@ describe('drawing, moving and resizing', () => {
   });
 });
 
-describe('events from the vault', () => {
-  const PASS = 'calendar backup passphrase';
+describe('the todo list pane', () => {
+  const side = () => page.locator('.plan-page > .plan-side:not(.overlay)');
+  const width = async () => Math.round((await side().boundingBox())!.width);
 
-  /** Restores a backup made through the data layer: a person, an organization, our event and one from Google. */
+  /** Drags the handle by dx, as a person would: press, move in steps, release. */
+  async function dragHandle(dx: number): Promise<void> {
+    const box = (await page.getByRole('separator', { name: 'Todo list width' }).boundingBox())!;
+    const y = box.y + box.height / 2;
+    await page.mouse.move(box.x + box.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + dx, y, { steps: 6 });
+    await page.mouse.up();
+  }
+
+  test('resizes by its handle, remembers the width, snaps shut under 200 px and opens again from the toolbar or the handle', async () => {
+    await openCalendar('#/calendar/week/2026-03-09');
+    expect(await width()).toBe(320);
+    await changeAndWaitForSave(page, () => dragHandle(80));
+    expect(await width()).toBe(400);
+    await page.reload();
+    await side().waitFor();
+    expect(await width()).toBe(400);
+
+    // Released at 160 px it snaps shut; the toolbar offers the list as an overlay.
+    await changeAndWaitForSave(page, () => dragHandle(-240));
+    await expect.poll(() => side().count()).toBe(0);
+    await page.locator('.plan-toolbar').getByRole('button', { name: 'Todos', exact: true }).click();
+    const overlay = page.getByRole('dialog', { name: 'Todos' });
+    await overlay.getByRole('region', { name: 'Todos' }).waitFor();
+    await page.keyboard.press('Escape');
+    await expect.poll(() => overlay.count()).toBe(0);
+
+    // The handle stays at the edge: Enter opens the list at the width it had.
+    await page.getByRole('separator', { name: 'Todo list width' }).focus();
+    await page.keyboard.press('Enter');
+    await side().waitFor();
+    expect(await width()).toBe(400);
+  });
+
+  test('a long list renders only the rows near the screen, and j/k walk the focus across the window', async () => {
+    await restoreBackup(Array.from({ length: 600 }, (_, i) => openTodo(i)), []);
+    await openCalendar('#/calendar/week/2026-03-09');
+    const rows = page.locator('.plan-todos .todo-row');
+    const focused = () => page.evaluate(() => document.activeElement?.querySelector('.todo-text')?.textContent ?? '');
+    // Newest first: Todo 599 at the top.
+    await rows.first().filter({ hasText: 'Todo 599' }).waitFor();
+    expect(await rows.count()).toBeLessThan(80);
+    await rows.first().focus();
+    for (let i = 0; i < 60; i++) await page.keyboard.press('j');
+    await expect.poll(focused).toBe('Todo 539');
+    // Scrolled to the end, the last rows are drawn, the focused row stays in the page, and k goes on from it.
+    await page.locator('.plan-side').evaluate((el) => (el.scrollTop = el.scrollHeight));
+    await rows.filter({ hasText: 'Todo 000' }).waitFor();
+    expect(await rows.count()).toBeLessThan(100);
+    expect(await rows.filter({ hasText: 'Todo 539' }).count()).toBe(1);
+    await page.keyboard.press('k');
+    await expect.poll(focused).toBe('Todo 540');
+
+    // A row drawn only because the list scrolled to it drags onto the grid like any other.
+    await page.locator('.plan-side').evaluate((el) => (el.scrollTop = el.scrollHeight));
+    const last = (await rows.filter({ hasText: 'Todo 000' }).locator('.todo-text').boundingBox())!;
+    await drag({ x: last.x + 10, y: last.y + last.height / 2 }, await pointAt('2026-03-11', 14 * 60 + 5));
+    await block(column('2026-03-11'), 'Todo 000, 14:00–14:30').waitFor();
+  });
+});
+
+describe('dropping on the time grid', () => {
+  /** A new event through the new-event sheet, then the sheet closed. */
+  async function newEvent(title: string, day: string, time: string, end: string): Promise<void> {
+    await openCalendar(`#/calendar/week/2026-03-09?sheet=event/new=1;date=${day};time=${time};end=${end}`);
+    const sheet = page.getByRole('dialog', { name: 'New event' });
+    await sheet.getByRole('textbox', { name: 'Title' }).fill(title);
+    await sheet.getByRole('button', { name: 'Create event' }).click();
+    await page.locator('.sheet, [role="dialog"]').filter({ hasText: 'made in Zumo' }).first().waitFor();
+    await page.keyboard.press('Escape');
+  }
+
+  /** Records the block animations the page starts, so a glide of 200 ms is seen however slow the machine. */
+  async function recordGlides(): Promise<void> {
+    await page.addInitScript(() => {
+      const glides: string[] = [];
+      (window as unknown as { glides: string[] }).glides = glides;
+      const animate = Element.prototype.animate;
+      Element.prototype.animate = function (this: Element, ...args: Parameters<Element['animate']>) {
+        glides.push((this as HTMLElement).dataset.blockId ?? '');
+        return animate.apply(this, args);
+      };
+    });
+  }
+  const glides = () => page.evaluate(() => (window as unknown as { glides: string[] }).glides);
+
+  test.each([
+    ['glides into place', 'no-preference', ['event']],
+    ['appears in place with reduced motion', 'reduce', []],
+  ] as const)('the insertion line shows the slot under the pointer; the dropped block %s', async (_, motion, expected) => {
+    await page.emulateMedia({ reducedMotion: motion });
+    await recordGlides();
+    await newEvent('Review', '2026-03-12', '10:00', '11:00');
+    const review = block(column('2026-03-12'), 'Review, 10:00–11:00');
+    await review.waitFor();
+    const top = await pointAt('2026-03-12', 600);
+    const target = await pointAt('2026-03-13', 14 * 60 + 20);
+    // Grabbed 20 minutes below its top and held over Friday at 14:20: the line marks 14:00, where it would start.
+    await page.mouse.move(top.x, top.y + 20 * MINUTE_PX);
+    await page.mouse.down();
+    await page.mouse.move(top.x, top.y + 20 * MINUTE_PX + 6, { steps: 2 });
+    await page.mouse.move(target.x, target.y, { steps: 8 });
+    const line = page.locator('.dnd-line');
+    await line.waitFor();
+    const friday = (await column('2026-03-13').boundingBox())!;
+    await expect.poll(async () => Math.round((await line.boundingBox())!.y + 1 - friday.y)).toBe(Math.round(14 * 60 * MINUTE_PX));
+    const drawn = (await line.boundingBox())!;
+    expect(Math.abs(drawn.x - friday.x)).toBeLessThan(2);
+    expect(Math.abs(drawn.width - friday.width)).toBeLessThan(2);
+    await page.mouse.up();
+    await block(column('2026-03-13'), 'Review, 14:00–15:00').waitFor();
+    await toast(/^Moved Review/).waitFor();
+    const moved = (await glides()).map((id) => id.split(':')[0]);
+    expect(moved).toEqual(expected);
+  });
+});
+
+describe('deleting from the event sheet', () => {
+  test('Ctrl+Backspace in the sheet deletes the event, Undo brings it back; in a text field it leaves the event alone', async () => {
+    await openCalendar('#/calendar/week/2026-03-09?sheet=event/new=1;date=2026-03-12;time=15:00;end=16:00');
+    const created = page.getByRole('dialog', { name: 'New event' });
+    await created.getByRole('textbox', { name: 'Title' }).fill('Dentist');
+    await created.getByRole('button', { name: 'Create event' }).click();
+    const sheet = page.getByRole('dialog').filter({ hasText: 'Event · Personal · made in Zumo' });
+    await sheet.waitFor();
+    const dentist = block(column('2026-03-12'), 'Dentist, 15:00–16:00');
+    await dentist.waitFor();
+
+    const location = sheet.getByPlaceholder('Add a place');
+    await location.fill('Main street');
+    await location.press('Control+Backspace');
+    await location.press('Tab');
+    await toast(/^Changed Dentist/).waitFor();
+    expect(await dentist.count()).toBe(1);
+    expect(await sheet.count()).toBe(1);
+
+    await sheet.getByRole('button', { name: 'Todo', exact: true }).focus();
+    await page.keyboard.press('Control+Backspace');
+    await toast('Deleted Dentist').waitFor();
+    await expect.poll(() => dentist.count()).toBe(0);
+    await expect.poll(() => sheet.count()).toBe(0);
+    await page.locator('.toast').filter({ hasText: 'Deleted Dentist' }).getByRole('button', { name: /^Undo/ }).click();
+    await dentist.waitFor();
+  });
+});
+
+describe('events from the vault', () => {
+  /** A person, an organization, our event and one from Google. */
   async function restoreFixture(): Promise<void> {
     const stamps = { aliases: [], archived: null, created: '2026-03-01T09:00:00', createdBy: 'manual', updated: '2026-03-01T09:00:00', updatedBy: 'manual' };
     const google = {
       id: 'item:board-meeting', type: 'item', slug: 'board-meeting', title: 'Board meeting', ...stamps,
       time: { start: '2026-03-12T09:00:00', end: '2026-03-12T10:00:00', allDay: false, calendar: 'Work', source: 'google', uid: 'g-1' },
     };
-    const path = await calendarBackup(
-      PASS,
+    await restoreBackup(
       [
         { op: 'page.create', args: { id: 'person:ana-novak', type: 'person', title: 'Ana Novak' } },
         { op: 'page.create', args: { id: 'org:acme', type: 'org', title: 'Acme' } },
         { op: 'event.create', args: { id: 'event:standup', fields: { title: 'Standup', start: '2026-03-11T13:00', end: '2026-03-11T13:30', allDay: false } } },
       ],
       [google as never],
-      '2026-03-01T09:00:00',
     );
-    await openApp(page, served.url);
-    await page.getByRole('button', { name: 'Settings', exact: true }).click();
-    const section = page.getByRole('main', { name: 'Settings' });
-    await section.getByRole('button', { name: 'Restore backup' }).click();
-    const dialog = page.getByRole('dialog', { name: 'Restore an encrypted backup' });
-    await dialog.getByLabel('Backup file').setInputFiles(path);
-    await dialog.getByLabel('Backup passphrase').fill(PASS);
-    await dialog.getByLabel('I understand this replaces the current vault').check();
-    const reloaded = page.waitForEvent('load');
-    await dialog.getByRole('button', { name: 'Restore backup' }).click();
-    const prompt = page.getByRole('dialog', { name: 'Choose a backup passphrase' });
-    await prompt.getByLabel('New passphrase').fill('old vault passphrase');
-    await prompt.getByLabel('Repeat passphrase').fill('old vault passphrase');
-    await prompt.getByRole('button', { name: 'Continue' }).click();
-    await reloaded;
   }
 
   test('a foreign event cannot be moved or edited and says why; our own event takes a reminder, a person and a meeting note', async () => {

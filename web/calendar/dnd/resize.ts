@@ -9,6 +9,7 @@ import { appState } from '../../data/state/app';
 import { resizeTo, type Landing } from '../grid/drops';
 import { DAY_MINUTES } from '../grid/slots';
 import { draggedOfRec } from './dragged';
+import { landFromGhost } from './landing';
 
 export interface LiveResize {
   x: number;
@@ -48,6 +49,7 @@ export function resizeHandler(id: string): ResizeHandler | undefined {
       const result = resultAt(x, y);
       if (!('call' in result)) return;
       void dispatch(result.call.op, result.call.args, { quiet: dragged.kind === 'event' }).then((done) => {
+        if (done) landFromGhost([dragged.id], { key: `slot|${day}` }, undefined);
         if (done && dragged.kind === 'event') toast(`Changed ${dragged.title} · ${result.label}`, { undo: () => void undo(done.txId) });
       });
     },

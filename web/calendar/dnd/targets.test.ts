@@ -34,4 +34,14 @@ describe('calendar drop targets', () => {
   it('a todo dropped onto its own day and time does nothing', () => {
     expect(target('calendar.allday').ops(['todo:call'], { key: 'day|2026-03-10' }, context)).toEqual([]);
   });
+
+  it.each([
+    ['an event held at 14:05 starts at 14:00', 'event:lunch', 'slot|2026-03-12|845', 840],
+    ['a long event held near midnight stays inside the day', 'event:lunch', 'slot|2026-03-12|1435', 1350],
+    ['a todo held at 9:50 starts at 9:45', 'todo:call', 'slot|2026-03-10|590', 585],
+  ])('the insertion line marks where the block would start: %s', (_name, dragged, key, minute) => {
+    const column = document.createElement('div');
+    column.getBoundingClientRect = () => ({ left: 100, top: 50, width: 120, height: 1152 }) as DOMRect;
+    expect(target('calendar.slot').line?.(column, { key }, [dragged], state)).toEqual({ x: 100, y: 50 + minute * 0.8, width: 120, inset: false });
+  });
 });

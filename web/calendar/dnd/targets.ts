@@ -2,11 +2,12 @@
 // (`calendar.slot`), the all-day row, month cells and the todo list. The rules
 // themselves are the pure ones of grid/drops.
 
-import { addPickUpHook, type DropPosition, type TargetDefinition } from '../../core/dnd';
+import { addPickUpHook, type DropPosition, type Line, type TargetDefinition } from '../../core/dnd';
 import type { WorkspaceState } from '../../data/types';
 import { dropOn, REFUSE_OUTSIDE, type CalendarTarget, type DropResult } from '../grid/drops';
 import { DAY_MINUTES } from '../grid/slots';
 import { draggedOfRec } from './dragged';
+import { landFromGhost } from './landing';
 import { resizeHandler } from './resize';
 
 const MINUTE_PX = 0.8;
@@ -37,11 +38,22 @@ function results(id: CalendarTarget['id'], ids: readonly string[], position: Dro
 
 const dayOf = (container: HTMLElement) => (container.dataset.dndKey ?? '').replace(/^day:/, '');
 
-function calendarTarget(id: CalendarTarget['id'], locate: TargetDefinition['locate']): TargetDefinition {
+/** Across the day column at the time the dragged block would start: the slot under the pointer, less the grab offset. */
+function slotLine(container: HTMLElement, position: DropPosition, ids: readonly string[], state: WorkspaceState): Line | undefined {
+  const [first] = results('calendar.slot', ids, position, state);
+  const at = first && !('refuse' in first) ? first.at : undefined;
+  if (!at) return undefined;
+  const box = container.getBoundingClientRect();
+  return { x: box.left, y: box.top + (at.start / DAY_MINUTES) * box.height, width: box.width, inset: false };
+}
+
+function calendarTarget(id: CalendarTarget['id'], locate: TargetDefinition['locate'], line?: TargetDefinition['line']): TargetDefinition {
   return {
     id,
     accepts: ['todo', 'item'],
     locate,
+    ...(line ? { line } : {}),
+    ...(id === 'calendar.list' ? {} : { settled: (ids, position, ghost) => landFromGhost(ids, position, ghost) }),
     can: (ids, position, state) => {
       const refused = results(id, ids, position, state).find((r) => 'refuse' in r);
       return refused && 'refuse' in refused ? refused.refuse || 'Drop it on a day' : undefined;
@@ -74,7 +86,7 @@ export const CALENDAR_TARGETS: readonly TargetDefinition[] = [
     const rect = container.getBoundingClientRect();
     const minute = Math.min(Math.max(((y - rect.top) / rect.height) * DAY_MINUTES, 0), DAY_MINUTES);
     return { key: `slot|${dayOf(container)}|${minute}` };
-  }),
+  }, slotLine),
   calendarTarget('calendar.allday', (container) => ({ key: `day|${dayOf(container)}` })),
   calendarTarget('calendar.month', (container) => ({ key: `day|${dayOf(container)}` })),
   calendarTarget('calendar.list', () => ({ key: 'nodate' })),

@@ -5,6 +5,7 @@ import { toast } from '../../core/overlays/toasts';
 import { addDays, dateRange, dayTitle } from '../../data/clock';
 import { newOpId } from '../../data/model/ids';
 import { parseQuick } from '../../data/parse';
+import { landFromGhost } from '../dnd/landing';
 import { dispatch, undo } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import { cut48 } from '../../data/ops/texts';
@@ -72,7 +73,10 @@ export function CreatePopover() {
       toast(`Created ${title} · ${ghostRange(open.ghost, today)}`, { undo: () => void undo(result.txId) });
     }
     setText('');
+    // The new block flashes where it was drawn; a timed one glides from the ghost into its lane.
+    const drawn = open.ghost.allDay ? undefined : document.querySelector('.plan-ghost:not(.moving)')?.getBoundingClientRect();
     cancelDrawing();
+    landFromGhost([id], { key: `new|${open.ghost.day}` }, drawn);
     if (andOpen) openSheet(kind, { id });
   };
 

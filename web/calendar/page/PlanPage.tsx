@@ -20,7 +20,11 @@ import { memo as memoOf } from '../../data/memo';
 import { todoTimeline } from '../timeline/todoItems';
 import { TodoColumn } from '../todos/TodoColumn';
 import { memo } from 'preact/compat';
+import { RANK, registerLayer } from '../../core/overlays/layers';
+import { Separator } from '../../core/workspace/Separator';
+import { sizeOf } from '../../core/workspace/regions';
 import { DayHub } from './DayHub';
+import { laneLayout } from './lane';
 import { bindPageKeys } from './keys';
 import { periodOf, periodTitle, stepPeriod, type Period } from './period';
 import '../calendar.css';
@@ -35,8 +39,6 @@ const VIEWS: readonly { view: CalendarView; label: string }[] = [
   { view: 'week', label: 'Week' },
   { view: 'month', label: 'Month' },
 ];
-const LIST_MIN = 260;
-const GRID_MIN: Record<CalendarView, number> = { day: 480, week: 720, month: 672 };
 const HUB_MIN = 760;
 const LETTER = ['S', 'M', 'T', 'W', 'T', 'F', 'S'];
 // Paging through periods leaves the todo list as it is: it re-renders only for its own props and the workspace.
@@ -120,10 +122,14 @@ export default function PlanPage({ params, query }: PageProps) {
   );
 
   const go = (next: CalendarView, day = dayInView(period, today)) => router.go(calendarAddress(next, day));
-  const listFolded = phone ? query.get('pane') !== 'todos' : width < LIST_MIN + GRID_MIN[view];
+  const lane = laneLayout(width, view, sizeOf('todoLane', appState.width.value));
+  const listFolded = phone ? query.get('pane') !== 'todos' : !lane.docked;
   const context = contextId(state, query.get('ctx'));
   const nowClock = appState.now.value.slice(11, 16);
   const dragging = liveResize.value;
+  const overlaid = listFolded && listShown && !phone;
+  // The overlay covers the toolbar's "Todos" button: Escape closes it wherever the focus is.
+  useEffect(() => (overlaid ? registerLayer(() => setListShown(false), RANK.sheet) : undefined), [overlaid]);
   const column = <StableTodoColumn day={view === 'day' ? period.anchor : undefined} context={context} focusTodo={focusTodo} />;
 
   return (
@@ -141,9 +147,14 @@ export default function PlanPage({ params, query }: PageProps) {
           </button>
         </div>
       )}
-      {!listFolded && <div class="plan-side">{column}</div>}
-      {listFolded && listShown && !phone && (
-        <div class="plan-side overlay" role="dialog" aria-label="Todos" onKeyDown={(e) => e.key === 'Escape' && setListShown(false)}>
+      {!listFolded && (
+        <div class="plan-side" style={phone ? undefined : { width: `${lane.width}px` }}>
+          {column}
+        </div>
+      )}
+      {!phone && lane.fits && <Separator region="todoLane" label="Todo list width" />}
+      {overlaid && (
+        <div class="plan-side overlay" style={{ width: `${lane.width}px` }} role="dialog" aria-label="Todos">
           {column}
         </div>
       )}

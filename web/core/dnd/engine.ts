@@ -264,8 +264,9 @@ function showHover(current: Drag, hover: Hover): void {
   const refused = hover.refusal !== undefined;
   markOver(hover.container, refused);
   setMode(refused ? 'refused' : 'move');
-  if (refused) current.line.hide();
-  else current.line.show(lineFor(hover.container, hover.position));
+  const line = refused ? undefined : hover.definition.line ? hover.definition.line(hover.container, hover.position, current.ids, env.state()) : lineFor(hover.container, hover.position);
+  if (line) current.line.show(line);
+  else current.line.hide();
   current.ghost?.label(hover.label, refused);
 }
 

@@ -11,4 +11,4 @@ export { announce } from './announce';
 export { openMoveTo, moveToItems, moveToTitle } from './moveTo';
 export { cancelDrag, draggedIds, dragPhase } from './engine';
 export { kindOf } from './records';
-export { defaultLocate, rowsOf } from './locate';
+export { defaultLocate, rowsOf, type Line } from './locate';

@@ -2,6 +2,7 @@
 // drop target definition answers, and what a drop runs.
 
 import type { Day, WorkspaceState } from '../../data/types';
+import type { Line } from './locate';
 
 /** Where a drop lands: the container's drop key and the neighbours in its list. */
 export interface DropPosition {
@@ -73,6 +74,8 @@ export interface TargetDefinition {
   locate?: (container: HTMLElement, x: number, y: number, ids: readonly string[]) => DropPosition | undefined;
   /** A refusal reason, or undefined when the drop is allowed. */
   can?: (ids: readonly string[], position: DropPosition, state: WorkspaceState) => string | undefined;
+  /** Where the insertion line goes, for a target whose drops land somewhere other than between rows; none hides it. */
+  line?: (container: HTMLElement, position: DropPosition, ids: readonly string[], state: WorkspaceState) => Line | undefined;
   /** The text on the ghost while hovering. */
   label: (ids: readonly string[], position: DropPosition, state: WorkspaceState) => string;
   targets?: (ids: readonly string[], state: WorkspaceState) => MoveToOffer[];

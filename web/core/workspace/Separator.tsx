@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTooltip } from '../ui/tooltip';
 import { windowWidth } from './layout';
-import { clampSize, REGIONS, setSize, sizeOf, px } from './regions';
+import { clampSize, REGIONS, releasedSize, setSize, sizeOf, px } from './regions';
 
 export function Separator({ region, label, side = 'right' }: { region: string; label: string; side?: 'left' | 'right' }) {
   const bounds = REGIONS.get(region)!;
@@ -28,7 +28,6 @@ export function Separator({ region, label, side = 'right' }: { region: string; l
     event.preventDefault();
     const startX = event.clientX;
     const startWidth = collapsed ? 0 : width;
-    const wasCollapsed = collapsed;
     let frame = 0;
     let latest = startWidth;
     document.documentElement.setAttribute('data-resizing', '');
@@ -45,11 +44,7 @@ export function Separator({ region, label, side = 'right' }: { region: string; l
       removeEventListener('pointermove', onMove);
       removeEventListener('pointerup', onUp);
       document.documentElement.removeAttribute('data-resizing');
-      if (bounds.collapse !== undefined && latest < bounds.collapse) {
-        setSize(region, { size: wasCollapsed ? width : startWidth || width, collapsed: true }, true);
-      } else {
-        setSize(region, { size: clampSize(region, latest, windowWidth.peek()) }, true);
-      }
+      setSize(region, releasedSize(region, latest, width, windowWidth.peek()), true);
     };
     addEventListener('pointermove', onMove);
     addEventListener('pointerup', onUp);

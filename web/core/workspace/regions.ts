@@ -35,6 +35,17 @@ export function clampSize(key: string, value: number, windowWidth: number): numb
   return Math.round(Math.max(px(bounds.min, windowWidth), Math.min(value, px(bounds.max, windowWidth))));
 }
 
+/**
+ * The size a drag of the region's handle leaves behind: released under the
+ * collapse width the region snaps shut and keeps the width it had, to come
+ * back to; else the dragged width, kept within the region's range.
+ */
+export function releasedSize(key: string, dragged: number, before: number, windowWidth: number): RegionSize {
+  const bounds = REGIONS.get(key);
+  if (bounds?.collapse !== undefined && dragged < bounds.collapse) return { size: before, collapsed: true };
+  return { size: clampSize(key, dragged, windowWidth) };
+}
+
 /** Reads stored sizes, keeping only known keys with numeric sizes. */
 export function readSizes(stored: unknown): Record<string, RegionSize> {
   const out: Record<string, RegionSize> = {};
