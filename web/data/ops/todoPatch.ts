@@ -2,6 +2,7 @@
 // is mapped back onto the record's title, task, time, reminders and links.
 
 import { addMinutes, parse } from '../clock';
+import { withoutUndefined } from '../model/copy';
 import { typeOfId } from '../model/ids';
 import { todoView } from '../model/views';
 import { hasOutsideTime } from '../records/item';
@@ -23,10 +24,7 @@ function touches(patch: TodoPatch, keys: readonly string[]): boolean {
   return keys.some((key) => key in patch);
 }
 
-function defined<T extends Record<string, unknown>>(value: T): T {
-  for (const key of Object.keys(value)) if (value[key] === undefined) delete value[key];
-  return value;
-}
+const defined = withoutUndefined;
 
 // The length of a calendar event's timed span, in minutes.
 function calendarSpan(time: TimeFacet | undefined): number | undefined {
