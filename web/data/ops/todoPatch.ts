@@ -59,17 +59,16 @@ export function todoFields(item: ItemRec | undefined, patch: TodoPatch, id = ite
     throw new OpError('forbidden', 'This event comes from Google Calendar. Change it there.');
   }
   if (touches(patch, TASK)) {
-    const task: TaskFacet = {
+    out.task = defined<TaskFacet>({
       ...(item?.task ?? {}),
       status: n.done ? 'done' : openStatus(n.status),
       done: n.done ?? null,
-    };
-    task.rank = n.rank;
-    task.deadline = n.deadline;
-    task.repeat = n.repeat;
-    task.duration = n.duration;
-    task.day = when ? (n.day && !n.time ? n.day : undefined) : item?.task?.day;
-    out.task = defined(task);
+      rank: n.rank,
+      deadline: n.deadline,
+      repeat: n.repeat,
+      duration: n.duration,
+      day: when ? (n.day && !n.time ? n.day : undefined) : item?.task?.day,
+    });
   }
   if (when) {
     if (n.day && n.time) {
