@@ -7,7 +7,6 @@ import type { EventView, ItemRec, NoteView, Rec, TodoView, WorkspaceState } from
 import { DEFAULT_CALENDAR, hasFacet } from '../records/item';
 import { idRest } from './ids';
 import { itemsWithFacet } from './workspace';
-import { copyKeeping, withoutUndefined } from './copy';
 
 const MINUTE = 60_000;
 
@@ -16,12 +15,18 @@ const todoCache = new WeakMap<Rec, TodoView>();
 const eventCache = new WeakMap<Rec, EventView>();
 const noteCache = new WeakMap<Rec, NoteView>();
 
-// A copy of the record without the given fields.
+// A copy of the record without the given fields; the copy's own keys never
+// reach a prototype (spread defines, it does not assign).
 function without(rec: Rec, keys: readonly string[]): Record<string, unknown> {
-  return copyKeeping(rec, (key) => !keys.includes(key));
+  const copy: Record<string, unknown> = { ...rec };
+  for (const key of keys) delete copy[key];
+  return copy;
 }
 
-const defined = withoutUndefined;
+function defined<T extends Record<string, unknown>>(view: T): T {
+  for (const key of Object.keys(view)) if (view[key] === undefined) delete view[key];
+  return view;
+}
 
 function asItem(rec: Rec | null | undefined): ItemRec | null {
   return rec && rec.type === 'item' ? rec : null;
