@@ -1,6 +1,6 @@
 // Copies of plain objects that leave keys out. Built by adding keys rather than
 // by `delete`, which turns an object into a slow dictionary for as long as it
-// lives: views and stored tasks are read on every render and every change.
+// lives: a stored task is read by every later change and save.
 
 /** The own enumerable keys that `keep` accepts, in order; an own "__proto__" key stays an own key. */
 export function copyKeeping(value: object, keep: (key: string, field: unknown) => boolean): Record<string, unknown> {
