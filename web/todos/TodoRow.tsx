@@ -32,11 +32,13 @@ interface RowProps {
   selection?: { selected: boolean; onToggle: (event: MouseEvent) => void };
   /** Extra attributes of the row element (list role, tab stop, drop markers). */
   attrs?: Record<string, unknown>;
+  /** Opens a menu of the list's own instead of the row's (the selection's); says whether it did. */
+  listMenu?: (at: HTMLElement | { x: number; y: number }) => boolean;
 }
 
 const INTERACTIVE = 'a, button, input, textarea, select, [contenteditable="true"]';
 
-export function TodoRow({ todo, showContext = true, showStatus = true, open = false, onCollapse, selection, attrs }: RowProps) {
+export function TodoRow({ todo, showContext = true, showStatus = true, open = false, onCollapse, selection, attrs, listMenu }: RowProps) {
   const state = appState.state.value;
   const today = appState.today.value;
   const item = state.recs.get(todo.id) as ItemRec | undefined;
@@ -126,7 +128,7 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
     setOffset(0);
     swallowUntil.current = Date.now() + SWALLOW_MS;
     swallowGestureClick();
-    openTodoMenu(at, todo, item, edit);
+    if (!listMenu?.(at)) openTodoMenu(at, todo, item, edit);
   }));
 
   // Swipes, in the phone layout only.
@@ -253,7 +255,7 @@ export function TodoRow({ todo, showContext = true, showStatus = true, open = fa
         class="icon-button todo-more"
         aria-label="More"
         aria-haspopup="menu"
-        onClick={(event) => openTodoMenu(event.currentTarget as HTMLElement, todo, item, edit)}
+        onClick={(event) => listMenu?.(event.currentTarget as HTMLElement) || openTodoMenu(event.currentTarget as HTMLElement, todo, item, edit)}
       >
         <Icon name="more" size={14} />
       </button>

@@ -2,6 +2,7 @@
 import { signal } from '@preact/signals';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { publishPageActions } from '../contacts/pageActions';
+import { watchWidth } from '../core/workspace/layout';
 import { router } from '../core/router';
 import { memo } from '../data/memo';
 import { appState } from '../data/state/app';
@@ -16,11 +17,12 @@ import { pruneSelection } from './selection/selectionActions';
 import { Board } from './views/Board';
 import { boardColumns, defaultGroupMode, isGroupMode, listGroups, parseSort } from './views/groups';
 import { onPageKey, viewActions } from './views/pageActions';
-import { announcement, focusQuickAdd, navHidden, resetForPath, search } from './views/pageState';
+import { announcement, focusQuickAdd, resetForPath, search } from './views/pageState';
 import { isCollapsed, storedGroup, storedLayout, storeLayout } from './views/prefs';
 import { collapseKey, TodoList } from './views/TodoList';
 import { ViewHeader } from './views/ViewHeader';
-import { ViewsNav } from './views/ViewsNav';
+import { columnShown, columnWidth, pageWidth, placement } from './views/columnState';
+import { ViewsColumn } from './views/ViewsColumn';
 import { emptyText, quickAddSetup, resolveView, viewMembers } from './views/views';
 
 interface PageProps {
@@ -82,7 +84,7 @@ export default function TodosPage({ params, query }: PageProps) {
   const setLayout = (next: 'list' | 'board') => {
     if (view.kind !== 'done') storeLayout(view.key, next);
   };
-  useEffect(() => publishPageActions('todos', viewActions(view, mode, layout === 'board')), [view.key, view.title, view.color, mode, layout, navHidden.value, phone]);
+  useEffect(() => publishPageActions('todos', viewActions(view, mode, layout === 'board')), [view.key, view.title, view.color, mode, layout, columnShown.value, phone]);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.defaultPrevented) return;
@@ -91,6 +93,10 @@ export default function TodosPage({ params, query }: PageProps) {
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);
   }, [view.key, mode, layout]);
+
+  // The pane around the page decides whether the views column docks; the page's own width follows the column.
+  const pageRef = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => watchWidth(pageRef.current?.parentElement ?? null, pageWidth), []);
 
   const quick = quickAddSetup(view, today);
   const quickRef = useRef<HTMLDivElement>(null);
@@ -105,8 +111,14 @@ export default function TodosPage({ params, query }: PageProps) {
   const shownCount = listed.length;
 
   return (
-    <div class={`todos-page${navHidden.value || phone ? ' nav-hidden' : ''}`} data-view={view.kind} data-layout={layout}>
-      {!phone && !navHidden.value && <ViewsNav current={view.key} />}
+    <div
+      ref={pageRef}
+      class={`todos-page${columnShown.value ? ` nav-${placement.value}` : ' nav-hidden'}`}
+      style={{ '--views-width': `${columnWidth.value}px` }}
+      data-view={view.kind}
+      data-layout={layout}
+    >
+      <ViewsColumn current={view.key} />
       <div class="todos-main">
         <ViewHeader view={view} mode={mode} layout={layout} onLayout={setLayout} />
         {noticeText && (

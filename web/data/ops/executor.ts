@@ -102,7 +102,8 @@ export function execute(
       at: call.at,
       changes,
       undoable,
-      activity: ctx.activity.map((entry) => ({ ...entry, tx: call.opId, at: call.at, actor: who })),
+      // Named fields rather than a spread: a bulk call logs a thousand entries.
+      activity: ctx.activity.map(({ verb, subject, text }) => ({ verb, subject, text, tx: call.opId, at: call.at, actor: who })),
     };
     if (outcome?.toast) result.toast = { ...outcome.toast, undo: outcome.toast.undo && undoable };
     if (outcome?.nav !== undefined) result.nav = outcome.nav;

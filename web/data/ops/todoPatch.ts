@@ -2,6 +2,7 @@
 // is mapped back onto the record's title, task, time, reminders and links.
 
 import { addMinutes, parse } from '../clock';
+import { withoutUndefined } from '../model/copy';
 import { typeOfId } from '../model/ids';
 import { todoView } from '../model/views';
 import { hasOutsideTime } from '../records/item';
@@ -23,10 +24,7 @@ function touches(patch: TodoPatch, keys: readonly string[]): boolean {
   return keys.some((key) => key in patch);
 }
 
-function defined<T extends Record<string, unknown>>(value: T): T {
-  for (const key of Object.keys(value)) if (value[key] === undefined) delete value[key];
-  return value;
-}
+const defined = withoutUndefined;
 
 // The length of a calendar event's timed span, in minutes.
 function calendarSpan(time: TimeFacet | undefined): number | undefined {
@@ -61,17 +59,16 @@ export function todoFields(item: ItemRec | undefined, patch: TodoPatch, id = ite
     throw new OpError('forbidden', 'This event comes from Google Calendar. Change it there.');
   }
   if (touches(patch, TASK)) {
-    const task: TaskFacet = {
+    out.task = defined<TaskFacet>({
       ...(item?.task ?? {}),
       status: n.done ? 'done' : openStatus(n.status),
       done: n.done ?? null,
-    };
-    task.rank = n.rank;
-    task.deadline = n.deadline;
-    task.repeat = n.repeat;
-    task.duration = n.duration;
-    task.day = when ? (n.day && !n.time ? n.day : undefined) : item?.task?.day;
-    out.task = defined(task);
+      rank: n.rank,
+      deadline: n.deadline,
+      repeat: n.repeat,
+      duration: n.duration,
+      day: when ? (n.day && !n.time ? n.day : undefined) : item?.task?.day,
+    });
   }
   if (when) {
     if (n.day && n.time) {

@@ -69,8 +69,11 @@ export async function runBulkAction(action: BulkAction, order: readonly string[]
   }
 }
 
-/** The "More actions" menu and the context menu of a selected row. */
-export function bulkMenuItems(order: readonly string[], visible: readonly string[] = order): MenuItem[] {
+/**
+ * The "More actions" menu (`forRow` false) and the menu of a row that is one of
+ * several selected, which offers the same actions without "Select all".
+ */
+export function bulkMenuItems(order: readonly string[], visible: readonly string[] = order, forRow = false): MenuItem[] {
   const count = selection.peek().ids.length;
   const reason = disabledReason(count);
   const entry = (action: BulkAction): MenuItem => ({
@@ -85,9 +88,17 @@ export function bulkMenuItems(order: readonly string[], visible: readonly string
   return [
     ...BULK_ACTIONS.filter((a) => !a.dangerous).map(entry),
     { separator: true },
-    { id: 'all', label: `Select all ${formatNumber(visible.length)}`, kbd: 'mod+a', run: () => changeSelection(all(visible), visible) },
+    ...(forRow ? [] : [{ id: 'all', label: `Select all ${formatNumber(visible.length)}`, kbd: 'mod+a', run: () => changeSelection(all(visible), visible) }]),
     { id: 'clear', label: 'Clear selection', kbd: 'Esc', run: () => changeSelection(clear(), visible) },
     { separator: true },
     ...BULK_ACTIONS.filter((a) => a.dangerous).map(entry),
   ];
+}
+
+/** Opens "<n> todos selected" when the row is one of several selected; says whether it did. */
+export function openSelectionMenu(at: HTMLElement | { x: number; y: number }, id: string, visible: readonly string[]): boolean {
+  const ids = selection.peek().ids;
+  if (ids.length < 2 || !ids.includes(id)) return false;
+  openMenu(at, bulkMenuItems(visible, visible, true), { label: `${formatNumber(ids.length)} todos selected` });
+  return true;
 }

@@ -1,37 +1,33 @@
 /** The status board: To do, Doing, Waiting and Done columns of cards; long columns render only the cards in sight. */
-import { useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { useDraggable } from '../../core/dnd';
 import { openSheet } from '../../core/overlays/sheets';
 import { Icon } from '../../core/ui/Icon';
 import { weekdayDate } from '../../data/clock';
 import { todoReminderMoment } from '../../data/ops/reminderRules';
-import { clock } from '../../data/clock';
-import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
-import type { ItemRec, TodoView } from '../../data/types';
+import type { TodoView } from '../../data/types';
 import { todoSource } from '../dnd/rowDrag';
-import { openTodoMenu } from '../rowMenu';
 import { contextOf, isOverdue, rowDayLabel } from '../model';
-import { deleteTodo, toggleTodo } from '../todoActions';
-import { openWhen } from '../when/whenStore';
 import { toggle } from '../selection/selection';
 import { changeSelection } from '../selection/selectionActions';
+import { onCardKey, openCardMenu, type BoardContext } from './boardKeys';
+import { CardText } from './CardText';
+import { editingCard, flashedCard, takeFocusOnMount, tickingCard, toggleCard } from './cardActions';
 import type { BoardColumn } from './groups';
-import { openRowMenu, moveTodo } from './listKeys';
 import { focusedRow, selection } from './pageState';
 import { isCollapsed, setCollapsed } from './prefs';
 import { visibleSpans, WINDOW_FROM } from './windowing';
 import type { TodoViewRef } from './views';
 
 const CARD_HEIGHT = 68;
-const STATUS_ORDER = ['todo', 'doing', 'waiting', 'done'] as const;
 
 function initials(name: string): string {
   const words = name.trim().split(/\s+/).filter(Boolean);
   return words.length ? words.slice(0, 2).map((w) => [...w][0]!.toUpperCase()).join('') : '?';
 }
 
-function Card({ todo, order }: { todo: TodoView; order: readonly string[] }) {
+function Card({ todo, ctx }: { todo: TodoView; ctx: BoardContext }) {
   const state = appState.state.value;
   const today = appState.today.value;
   const context = contextOf(todo, state);
@@ -39,27 +35,34 @@ function Card({ todo, order }: { todo: TodoView; order: readonly string[] }) {
   const reminder = !todo.done ? todoReminderMoment(todo.reminder, todo.day, todo.time) : undefined;
   const people = todo.rovivi.map((id) => state.recs.get(id)?.title ?? '').filter((t) => t !== undefined);
   const selected = selection.value.ids.includes(todo.id);
+  const ticked = !!todo.done || tickingCard.value === todo.id;
+  const editing = editingCard.value === todo.id;
   const card = useRef<HTMLLIElement>(null);
-  useDraggable(card, { ...todoSource(todo.id, (at) => openTodoMenu(at, todo, state.recs.get(todo.id) as ItemRec | undefined, () => openSheet('todo', { id: todo.id }))), card: true });
+  useDraggable(card, { ...todoSource(todo.id, (at) => openCardMenu(at, todo.id, ctx)), card: true });
+  // A card that moved to another column while focused keeps the focus there.
+  useLayoutEffect(() => {
+    if (takeFocusOnMount(todo.id) && (!document.activeElement || document.activeElement === document.body)) card.current?.focus();
+  }, []);
   return (
     <li
       ref={card}
-      class={`todo-card${todo.done ? ' done' : ''}${selected ? ' selected' : ''}`}
+      class={`todo-card${ticked ? ' done' : ''}${selected ? ' selected' : ''}`}
       data-dnd-id={todo.id}
+      data-dnd-dropped={flashedCard.value === todo.id ? '' : undefined}
       tabIndex={focusedRow.value === todo.id ? 0 : -1}
       aria-selected={selected}
       onFocus={(e) => e.target === e.currentTarget && (focusedRow.value = todo.id)}
       onClick={(e) => {
         if ((e.target as HTMLElement).closest('button, a, input')) return;
-        if (e.shiftKey || e.ctrlKey || e.metaKey) changeSelection(toggle(selection.peek(), todo.id), order);
+        if (e.shiftKey || e.ctrlKey || e.metaKey) changeSelection(toggle(selection.peek(), todo.id), ctx.order);
         else openSheet('todo', { id: todo.id });
       }}
     >
-      <button type="button" class={todo.done ? 'todo-check checked' : 'todo-check'} role="checkbox" aria-checked={!!todo.done} aria-label={todo.done ? 'Reopen' : 'Done'} onClick={() => void toggleTodo(todo)}>
-        {todo.done && <Icon name="check" size={12} />}
+      <button type="button" class={ticked ? 'todo-check checked' : 'todo-check'} role="checkbox" aria-checked={ticked} aria-label={todo.done ? 'Reopen' : 'Done'} onClick={() => void toggleCard(todo, ctx.doneShown)}>
+        {ticked && <Icon name="check" size={12} />}
       </button>
       <div class="card-main">
-        <span class="todo-text">{todo.text}</span>
+        {editing ? <CardText todo={todo} onDone={() => card.current?.focus()} /> : <span class="todo-text">{todo.text}</span>}
         <span class="todo-meta">
           {context && (
             <span class="todo-context">
@@ -84,53 +87,14 @@ function Card({ todo, order }: { todo: TodoView; order: readonly string[] }) {
           {people.length > 3 && <span class="card-person">+{people.length - 3}</span>}
         </span>
       </div>
-      <button type="button" class="icon-button todo-more" aria-label="More" onClick={(e) => openRowMenu(e.currentTarget as HTMLElement, todo, order)}>
+      <button type="button" class="icon-button todo-more" aria-label="More" onClick={(e) => openCardMenu(e.currentTarget as HTMLElement, todo.id, ctx)}>
         <Icon name="more" size={14} />
       </button>
     </li>
   );
 }
 
-function onCardKey(event: KeyboardEvent, columns: readonly BoardColumn[], order: readonly string[]) {
-  const card = (event.target as HTMLElement).closest<HTMLElement>('[data-dnd-id]');
-  if (!card || (event.target as HTMLElement).closest('input')) return;
-  const id = card.dataset.dndId!;
-  const c = columns.findIndex((col) => col.todos.some((t) => t.id === id));
-  const column = columns[c]!;
-  const at = column.todos.findIndex((t) => t.id === id);
-  const todo = column.todos[at]!;
-  const mod = event.ctrlKey || event.metaKey;
-  const focus = (next?: TodoView) => next && (focusedRow.value = next.id);
-  const neighbour = (step: 1 | -1) => {
-    for (let i = c + step; i >= 0 && i < columns.length; i += step) {
-      const todos = columns[i]!.todos;
-      if (todos.length) return todos[Math.min(at, todos.length - 1)];
-    }
-    return undefined;
-  };
-  const key = event.key;
-  if ((key === 'ArrowLeft' || key === 'ArrowRight') && (mod || event.shiftKey)) {
-    const status = STATUS_ORDER[c + (key === 'ArrowRight' ? 1 : -1)];
-    if (status) void dispatch('todo.move', { id, status, at: clock.iso() });
-  } else if (key === 'ArrowLeft' || key === 'ArrowRight') focus(neighbour(key === 'ArrowRight' ? 1 : -1));
-  else if ((key === 'ArrowUp' || key === 'ArrowDown') && event.altKey && event.shiftKey && column.status !== 'done') {
-    moveTodo({ key: column.status, label: column.label, todos: column.todos, drop: column.drop }, todo, key === 'ArrowUp' ? 'top' : 'bottom');
-  } else if ((key === 'ArrowUp' || key === 'ArrowDown') && (mod || event.altKey) && column.status !== 'done') {
-    moveTodo({ key: column.status, label: column.label, todos: column.todos, drop: column.drop }, todo, key === 'ArrowUp' ? 'up' : 'down');
-  } else if (key === 'ArrowUp' || key === 'ArrowDown') focus(column.todos[at + (key === 'ArrowDown' ? 1 : -1)]);
-  else if (key === 'Enter') openSheet('todo', { id });
-  else if (key === 'd') void toggleTodo(todo);
-  else if (key === 'w') openWhen(id, card);
-  else if (key === 'Backspace' && mod) void deleteTodo(todo);
-  else if (key === 'x') changeSelection(toggle(selection.peek(), id), order);
-  else if (key === '.' || key === 'ContextMenu' || (key === 'F10' && event.shiftKey)) openRowMenu(card, todo, order);
-  else return;
-  event.preventDefault();
-  event.stopPropagation();
-  requestAnimationFrame(() => document.querySelector<HTMLElement>(`.todo-board [data-dnd-id="${CSS.escape(focusedRow.peek() ?? '')}"]`)?.focus());
-}
-
-function Column({ column, hidden, onHide, order }: { column: BoardColumn; hidden?: boolean; onHide?: (hide: boolean) => void; order: readonly string[] }) {
+function Column({ column, hidden, onHide, ctx }: { column: BoardColumn; hidden?: boolean; onHide?: (hide: boolean) => void; ctx: BoardContext }) {
   const [top, setTop] = useState(0);
   const windowed = column.todos.length > WINDOW_FROM / 2;
   const span = windowed ? visibleSpans([column.todos.length], top, 900, CARD_HEIGHT)[0]! : { start: 0, end: column.todos.length };
@@ -149,7 +113,7 @@ function Column({ column, hidden, onHide, order }: { column: BoardColumn; hidden
           {column.todos.length === 0 && column.empty && <li class="board-empty">{column.empty}</li>}
           {span.start > 0 && <li class="todo-spacer" aria-hidden="true" style={{ height: `${span.start * CARD_HEIGHT}px` }} />}
           {column.todos.slice(span.start, span.end).map((todo) => (
-            <Card key={todo.id} todo={todo} order={order} />
+            <Card key={todo.id} todo={todo} ctx={ctx} />
           ))}
           {span.end < column.todos.length && <li class="todo-spacer" aria-hidden="true" style={{ height: `${(column.todos.length - span.end) * CARD_HEIGHT}px` }} />}
         </ul>
@@ -161,14 +125,25 @@ function Column({ column, hidden, onHide, order }: { column: BoardColumn; hidden
 export function Board({ view, columns }: { view: TodoViewRef; columns: readonly BoardColumn[] }) {
   const doneKey = `todos.${view.key}.board.done`;
   const doneHidden = isCollapsed(doneKey, true);
-  const order = columns.flatMap((c) => c.todos.map((t) => t.id));
+  const ctx: BoardContext = { columns, order: columns.flatMap((c) => c.todos.map((t) => t.id)), doneShown: !doneHidden };
   return (
-    <div class="todo-board" role="region" aria-label="Board" onKeyDown={(e) => onCardKey(e, columns, order)}>
+    <div
+      class="todo-board"
+      role="region"
+      aria-label="Board"
+      onKeyDown={(e) => onCardKey(e, ctx)}
+      onContextMenu={(e) => {
+        const card = (e.target as HTMLElement).closest<HTMLElement>('[data-dnd-id]');
+        if (!card || (e.target as HTMLElement).closest('input')) return;
+        e.preventDefault();
+        openCardMenu({ x: e.clientX, y: e.clientY }, card.dataset.dndId!, ctx);
+      }}
+    >
       {columns.map((column) => (
         <Column
           key={column.status}
           column={column}
-          order={order}
+          ctx={ctx}
           {...(column.status === 'done' ? { hidden: doneHidden, onHide: (hide: boolean) => setCollapsed(doneKey, hide) } : {})}
         />
       ))}

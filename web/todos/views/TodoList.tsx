@@ -12,6 +12,7 @@ import { onListKey, openRowMenu } from './listKeys';
 import { ROW_HEIGHT, rowOffset, visibleSpans, WINDOW_FROM, type RowSpan } from './windowing';
 import { click as clickSelection, toggle, range } from '../selection/selection';
 import { changeSelection } from '../selection/selectionActions';
+import { openSelectionMenu } from '../selection/bulkRun';
 import type { TodoViewRef } from './views';
 
 interface ListProps {
@@ -121,6 +122,7 @@ export function TodoList({ view, groups, mode, routeTodo, onCollapseRouteTodo, s
       showStatus={showStatus}
       open={todo.id === routeTodo}
       {...(todo.id === routeTodo && onCollapseRouteTodo ? { onCollapse: onCollapseRouteTodo } : {})}
+      listMenu={(at) => openSelectionMenu(at, todo.id, order)}
       {...(selectable
         ? { selection: { selected: selected.has(todo.id), onToggle: (e: MouseEvent) => (e.shiftKey ? changeSelection(range(selection.peek(), todo.id, order), order) : onSelectClick(e, todo.id)) } }
         : {})}

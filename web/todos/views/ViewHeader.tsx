@@ -9,7 +9,7 @@ import { route } from '../../data/model/naming';
 import { appState } from '../../data/state/app';
 import { GROUP_LABEL, type GroupMode } from './groups';
 import { openGroupMenu } from './groupMenu';
-import { navHidden } from './pageState';
+import { columnShown, showColumn } from './columnState';
 import { FIXED_VIEWS, navLists, recField, viewCounts, type TodoViewRef } from './views';
 
 interface HeaderProps {
@@ -74,8 +74,8 @@ export function ViewHeader({ view, mode, layout, onLayout }: HeaderProps) {
   return (
     <header class="todos-header">
       <div class="todos-title-line">
-        {!phone && navHidden.value && (
-          <button type="button" class="icon-button" aria-label="Show views" onClick={() => (navHidden.value = false)}>
+        {!phone && !columnShown.value && (
+          <button type="button" class="icon-button" aria-label="Show views" onClick={showColumn}>
             <Icon name="sidebar" size={16} />
           </button>
         )}

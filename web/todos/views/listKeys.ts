@@ -11,7 +11,7 @@ import { deleteTodo, toggleTodo } from '../todoActions';
 import { openWhen } from '../when/whenStore';
 import { all, clear, extend, toggle } from '../selection/selection';
 import { changeSelection } from '../selection/selectionActions';
-import { bulkMenuItems } from '../selection/bulkRun';
+import { openSelectionMenu } from '../selection/bulkRun';
 import type { ListGroup } from './groups';
 import { focusedRow, selection } from './pageState';
 import { listRowMenuItems } from './listRowMenu';
@@ -39,11 +39,7 @@ export function moveTodo(group: ListGroup, todo: TodoView, move: RankMove): void
 
 /** Opens the row's menu, or the bulk menu when the row is part of a selection of several. */
 export function openRowMenu(at: HTMLElement | { x: number; y: number }, todo: TodoView, order: readonly string[], group?: ListGroup): void {
-  const sel = selection.peek();
-  if (sel.ids.length > 1 && sel.ids.includes(todo.id)) {
-    openMenu(at, bulkMenuItems(order), { label: `${sel.ids.length} todos selected` });
-    return;
-  }
+  if (openSelectionMenu(at, todo.id, order)) return;
   if (group && at instanceof HTMLElement) {
     openMenu(at, listRowMenuItems(at, todo, group, order), { label: 'Todo' });
     return;

@@ -9,7 +9,8 @@ import { dispatch } from '../../data/pipeline';
 import { appState } from '../../data/state/app';
 import type { GroupMode } from './groups';
 import { openGroupMenu } from './groupMenu';
-import { focusQuickAdd, navHidden, searchOpen } from './pageState';
+import { columnShown, hideColumn, showColumn } from './columnState';
+import { focusQuickAdd, searchOpen } from './pageState';
 import { recField, type TodoViewRef } from './views';
 
 const capital = (text: string) => text[0]!.toUpperCase() + text.slice(1);
@@ -58,7 +59,7 @@ export function viewActions(view: TodoViewRef, mode: GroupMode, board: boolean):
   }
   if (view.kind !== 'done') actions.push({ id: 'todos.group', label: 'Group by…', kind: 'menu', run: () => openGroupMenu(at(), view, mode, board) });
   if (!appState.phone.peek()) {
-    actions.push({ id: 'todos.nav', label: navHidden.peek() ? 'Show views' : 'Hide views', kind: 'menu', run: () => (navHidden.value = !navHidden.peek()) });
+    actions.push({ id: 'todos.nav', label: columnShown.peek() ? 'Hide views' : 'Show views', kind: 'menu', run: columnShown.peek() ? hideColumn : showColumn });
   }
   return actions;
 }

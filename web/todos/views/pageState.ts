@@ -1,6 +1,6 @@
 // What the todos page keeps per window beyond the route and the preferences:
-// the selection of the current path, the focused row, the search, the live
-// announcement and whether the views column is hidden.
+// the selection of the current path, the focused row, the search and the live
+// announcement (the views column keeps its own, in columnState).
 
 import { signal } from '@preact/signals';
 import { EMPTY_SELECTION, type TodoSelection } from '../selection/selection';
@@ -12,7 +12,6 @@ export const focusedRow = signal<string | undefined>(undefined);
 export const search = signal('');
 export const searchOpen = signal(false);
 export const announcement = signal('');
-export const navHidden = signal(false);
 /** Set by "Add one" and the n key: the quick-add line takes the focus. */
 export const focusQuickAdd = signal(0);
 
