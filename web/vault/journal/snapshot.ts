@@ -115,13 +115,12 @@ async function* jsonPieces(document: object, pause: YieldTask): AsyncGenerator<s
 /** The JSON text of a commit's delta as UTF-8, encoded a slice at a time so that a large file does not hold the page. */
 export async function jsonBytes(value: object, pause: YieldTask = yieldTask): Promise<Uint8Array<ArrayBuffer>> {
   const parts: Uint8Array[] = [];
-  let size = 0;
-  for await (const piece of jsonPieces(value, pause)) {
-    const bytes = utf8.encode(piece);
-    parts.push(bytes);
-    size += bytes.length;
-  }
-  const all = new Uint8Array(size);
+  for await (const piece of jsonPieces(value, pause)) parts.push(utf8.encode(piece));
+  return joinBytes(parts);
+}
+
+function joinBytes(parts: readonly Uint8Array[]): Uint8Array<ArrayBuffer> {
+  const all = new Uint8Array(parts.reduce((size, bytes) => size + bytes.length, 0));
   let at = 0;
   for (const bytes of parts) {
     all.set(bytes, at);
@@ -182,18 +181,8 @@ export async function sealSnapshot(
 /** Decrypts the chunks in order and parses the document's JSON. */
 export async function openSnapshot(chunks: readonly unknown[], key: VaultKey, app: string, generation: string): Promise<unknown> {
   const plain: Uint8Array[] = [];
-  let size = 0;
-  for (const [index, chunk] of chunks.entries()) {
-    const bytes = await openBytes(chunk, key, app, { part: 'chunk', generation, index });
-    plain.push(bytes);
-    size += bytes.length;
-  }
-  const all = new Uint8Array(size);
-  let at = 0;
-  for (const bytes of plain) {
-    all.set(bytes, at);
-    at += bytes.length;
-  }
+  for (const [index, chunk] of chunks.entries()) plain.push(await openBytes(chunk, key, app, { part: 'chunk', generation, index }));
+  const all = joinBytes(plain);
   try {
     return JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(all));
   } catch {
