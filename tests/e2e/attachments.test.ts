@@ -29,10 +29,12 @@ describe('attachments', () => {
   test('attach two files, download one with the same bytes, remove the other', async () => {
     await createContact(page, { name: 'Rok' });
     await page.waitForURL(/#\/notes\/rok/);
-    const panel = page.locator('.contact-panel').filter({ has: page.getByLabel('Profile photo', { exact: true }) }).first();
-    await panel.getByRole('button', { name: 'Contact actions' }).click();
+    // The note menu of pane 1 opens the contact full width and reveals its attachment controls there.
+    await page.getByRole('group', { name: 'Tabs and pane controls' }).first().getByRole('button', { name: 'Contact actions' }).click();
     await page.getByRole('menuitem', { name: 'Add files' }).click();
-    const attachments = panel.getByRole('region', { name: 'Note attachments' });
+    await page.waitForURL(/#\/notes\/rok\?view=pane/);
+    const attachments = page.getByRole('region', { name: 'Note attachments' });
+    await expect.poll(() => attachments.getByLabel('Attach files').evaluate((input) => input === document.activeElement)).toBe(true);
     const bytes = Buffer.from(Array.from({ length: 5000 }, (_, i) => (i * 37) % 256));
     await attachments.getByLabel('Attach files').setInputFiles([
       { name: 'scan.bin', mimeType: 'weird', buffer: bytes },
@@ -48,12 +50,16 @@ describe('attachments', () => {
     expect(readFileSync((await download.path())!)).toEqual(bytes);
     expect(page.url()).toBe(url);
 
-    await list.getByRole('button', { name: 'Remove notes.txt' }).click();
-    await page.getByRole('button', { name: 'Remove file' }).click();
+    // By keyboard: Escape closes the controls, Tab reaches the row's buttons, the question answers to Enter.
+    await attachments.getByLabel('Attach files').press('Escape');
+    await attachments.getByRole('button', { name: 'Close attachment controls' }).waitFor({ state: 'detached' });
+    await list.getByRole('button', { name: 'Remove notes.txt' }).focus();
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', { name: 'Remove file' }).press('Enter');
     await expect.poll(() => list.getByRole('listitem').allTextContents()).toEqual([expect.stringContaining('scan.bin')]);
+    expect(await page.evaluate(() => document.activeElement?.closest('[aria-label="Note attachments"]') !== null)).toBe(true);
     // Still there after a reload: stored in the vault.
     await page.reload();
-    await page.locator('.contact-row-main').filter({ hasText: 'Rok' }).click();
     await page.getByRole('button', { name: 'Download scan.bin' }).waitFor();
   });
 });

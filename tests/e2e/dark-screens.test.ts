@@ -4,10 +4,11 @@
 
 import { mkdirSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import type { Browser } from 'playwright-core';
 import type { Served } from './support/static-server';
 import { startServedChromium, stopServedChromium } from './support/chromium';
 import { createContact, openApp } from './support/contacts';
+import { contrastOf, useTheme } from './support/contrast';
 
 const SHOTS = '/tmp/shots-finish';
 
@@ -37,41 +38,6 @@ const MARKDOWN = [
   '```',
 ].join('\n');
 
-/** The contrast of an element's text against the first opaque background behind it. */
-function contrastOf(page: Page, selector: string): Promise<number> {
-  return page.locator(selector).first().evaluate((element) => {
-    const probe = document.createElement('canvas').getContext('2d')!;
-    const rgba = (color: string): number[] => {
-      probe.clearRect(0, 0, 1, 1);
-      probe.fillStyle = '#000';
-      probe.fillStyle = color;
-      probe.fillRect(0, 0, 1, 1);
-      const [r, g, b, a] = probe.getImageData(0, 0, 1, 1).data;
-      return [r!, g!, b!, a! / 255];
-    };
-    const luminance = ([r, g, b]: number[]) => {
-      const lin = (c: number) => ((c /= 255) <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
-      return 0.2126 * lin(r!) + 0.7152 * lin(g!) + 0.0722 * lin(b!);
-    };
-    const text = rgba(getComputedStyle(element).color);
-    let back: number[] = [0, 0, 0, 0];
-    for (let node: Element | null = element; node && back[3]! < 1; node = node.parentElement) {
-      const color = getComputedStyle(node).backgroundColor;
-      if (color === 'rgba(0, 0, 0, 0)' || color === 'transparent') continue;
-      back = rgba(color);
-    }
-    if (back[3]! < 1) back = rgba(getComputedStyle(document.documentElement).backgroundColor || '#fff');
-    const [a, b] = [luminance(text), luminance(back)].sort((x, y) => y - x);
-    return (a! + 0.05) / (b! + 0.05);
-  });
-}
-
-async function useDarkTheme(page: Page): Promise<void> {
-  const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
-  if ((await theme()) !== 'dark') await page.getByRole('button', { name: 'Switch colour theme' }).click();
-  await expect.poll(theme).toBe('dark');
-}
-
 describe('dark theme', () => {
   test('tree, read view, editor, palette and record page: screenshots wide and phone, readable text', async () => {
     mkdirSync(SHOTS, { recursive: true });
@@ -94,7 +60,7 @@ describe('dark theme', () => {
     await record.locator('.record-title-input').fill('Tovik Kos');
     await record.locator('.record-title-input').press('Enter');
     await record.locator('.activity-line').waitFor();
-    await useDarkTheme(page);
+    await useTheme(page, 'dark');
 
     const low: string[] = [];
     const check = async (name: string, selector: string, least: number) => {

@@ -15,6 +15,7 @@ import type { NewContactRequest } from './overview/newContact';
 import { ContactPanel } from './panel/ContactPanel';
 import { UnsavedWorkSection } from './UnsavedWorkSection';
 import { PaneNoteNav } from '../notes/text/tools/PaneNoteNav';
+import { AttachmentsPanel } from './attachments/AttachmentsPanel';
 
 export interface ContactsPageProps {
   params?: Readonly<Record<string, string>>;
@@ -114,6 +115,7 @@ function Alone({ note, main, pane }: { note: string; main: boolean; pane?: numbe
     <div class="contacts-page contacts-page-pane">
       {pane !== undefined && <PaneNoteNav note={note} pane={pane} />}
       <ContactPanel key={note} id={note} />
+      <AttachmentsPanel key={`files-${note}`} note={note} />
     </div>
   );
 }

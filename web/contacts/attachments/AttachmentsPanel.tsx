@@ -1,33 +1,33 @@
-// The attachments of one contact: the upload controls (revealed on request),
-// the waiting and failed files, and the attached files with download and
-// remove.
+// The attachments of one contact, below its form in a note pane: the upload
+// controls (revealed by "Add files"), the file being stored with its progress,
+// the waiting and failed files, and the attached files with download and remove.
 
 import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { useSignal } from '@preact/signals';
-import type { UnsavedWork } from '../../core/drafts/unsavedWork';
+import { unsavedWork, type UnsavedWork } from '../../core/drafts/unsavedWork';
 import { confirm } from '../../core/overlays/confirm';
 import { toast } from '../../core/overlays/toasts';
 import { clock } from '../../data/clock';
 import type { Attachment } from '../../data/notebook/attachments';
-import type { EditorPorts } from '../ports';
+import { appState } from '../../data/state/app';
+import { contactTitle } from '../listing';
+import { windowPorts, type EditorPorts } from '../ports';
 import { downloadBytes, fromBase64, sizeLine } from './attachmentFile';
+import { hostAttachments } from './reveal';
 import { UploadQueue, type UploadPorts } from './uploadQueue';
-import { filesOf, type NotebookPort } from '../photos/photoStore';
+import { attachmentChanges, filesOf, windowNotebook, type NotebookPort } from '../photos/photoStore';
 
 export interface AttachmentsPanelProps {
   note: string;
-  title: string;
-  notebook: NotebookPort;
-  ports: EditorPorts;
+  notebook?: NotebookPort;
+  ports?: EditorPorts;
   registry?: UnsavedWork;
-  /** Set from outside ("Add files" in the contact's menu) to reveal the controls. */
-  revealRequest: number;
   download?: (name: string, bytes: Uint8Array<ArrayBuffer>) => void;
   ask?: typeof confirm;
 }
 
 export function AttachmentsPanel(props: AttachmentsPanelProps) {
-  const { note, title, notebook, ports, registry, revealRequest } = props;
+  const { note, notebook = windowNotebook, ports = windowPorts, registry = unsavedWork } = props;
   const removed = useSignal(0);
   const revealed = useSignal(false);
   const error = useSignal('');
@@ -40,27 +40,50 @@ export function AttachmentsPanel(props: AttachmentsPanelProps) {
       uuid: () => crypto.randomUUID(),
       saved: () => toast('Attachment saved encrypted'),
     };
+    const rec = ports.state().recs.get(note);
+    const title = rec && rec.type === 'item' ? (contactTitle(rec) ?? '') : '';
     return new UploadQueue(note, upload, registry, title);
   }, [note, ports, registry]);
   useEffect(() => () => queue.close(), [queue]);
 
+  useEffect(
+    () =>
+      hostAttachments(note, () => {
+        revealed.value = true;
+        requestAnimationFrame(() => {
+          section.current?.scrollIntoView({ block: 'nearest' });
+          input.current?.focus();
+        });
+      }),
+    [note],
+  );
+
+  // Focus stays in the panel when what held it went away: the controls' Close, a removed row.
+  const refocus = useRef<string | null>(null);
   useEffect(() => {
-    if (revealRequest === 0) return;
-    revealed.value = true;
-    requestAnimationFrame(() => {
-      section.current?.scrollIntoView({ block: 'nearest' });
-      input.current?.focus();
-    });
-  }, [revealRequest]);
+    const wanted = refocus.current;
+    refocus.current = null;
+    const held = document.activeElement;
+    if (!wanted || (held && held !== document.body && held.isConnected)) return;
+    (section.current?.querySelector<HTMLElement>(wanted) ?? section.current)?.focus();
+  });
 
   // Read on every render: after a store or removal of our own, and after any workspace change.
+  void appState.state.value;
+  void attachmentChanges.value;
   void queue.stored.value;
   void removed.value;
   const attachments = filesOf(notebook, note);
   const waiting = queue.count.value;
   const failed = queue.failed.value;
   const running = queue.running.value;
+  const progress = queue.progress.value;
   if (!revealed.value && attachments.length === 0 && waiting === 0 && failed.length === 0 && !error.value) return null;
+
+  const close = () => {
+    refocus.current = '.attachments-reveal';
+    revealed.value = false;
+  };
 
   const remove = async (attachment: Attachment) => {
     const answer = await (props.ask ?? confirm)({
@@ -69,16 +92,26 @@ export function AttachmentsPanel(props: AttachmentsPanelProps) {
     if (!answer.ok) return;
     const outcome = await ports.dispatch('kesto.asset.remove', { id: note, assetId: attachment.id });
     error.value = outcome.ok ? '' : outcome.message || 'Could not remove this file';
+    refocus.current = '.attachments-list button';
     removed.value++;
+    attachmentChanges.value++;
   };
 
   return (
-    <section class="contact-attachments" aria-label="Note attachments" ref={section}>
+    <section class="contact-attachments" aria-label="Note attachments" ref={section} tabIndex={-1}>
       {revealed.value ? (
-        <div class="attachments-controls">
+        <div
+          class="attachments-controls"
+          onKeyDown={(event) => {
+            if (event.key !== 'Escape') return;
+            event.preventDefault();
+            event.stopPropagation();
+            close();
+          }}
+        >
           <div class="attachments-head">
             <h3>Attachments</h3>
-            <button type="button" class="contact-link-button" aria-label="Close attachment controls" onClick={() => (revealed.value = false)}>
+            <button type="button" class="contact-link-button" aria-label="Close attachment controls" onClick={close}>
               Close
             </button>
           </div>
@@ -102,9 +135,16 @@ export function AttachmentsPanel(props: AttachmentsPanelProps) {
           </label>
         </div>
       ) : (
-        <button type="button" class="contact-secondary" onClick={() => (revealed.value = true)}>
+        <button type="button" class="contact-secondary attachments-reveal" onClick={() => (revealed.value = true)}>
           Add files
         </button>
+      )}
+      {progress && (
+        <p class="contact-status attachments-progress" role="status">
+          <span>Saving {progress.name}…</span>
+          {/* Indeterminate once read: encrypting and storing report no steps. */}
+          <progress aria-label={`Saving ${progress.name}`} max={progress.size} value={progress.read < progress.size ? progress.read : undefined} />
+        </p>
       )}
       {waiting > 0 && (
         <p class="contact-status attachments-waiting">

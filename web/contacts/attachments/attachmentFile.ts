@@ -3,6 +3,7 @@
 
 import type { Attachment } from '../../data/notebook/attachments';
 import { downloadBlob } from '../overview/exportSelected';
+import { decodeBase64, encodeBase64 } from '../../vault/base64';
 
 export const MAX_FILE = 8_388_608;
 export const FILE_SIZE_MESSAGE = 'Choose a non-empty file up to 8 MiB';
@@ -21,28 +22,36 @@ export function storedMime(type: string): string {
   return type.length <= 120 && MIME.test(type) ? type : 'application/octet-stream';
 }
 
-export function toBase64(bytes: Uint8Array): string {
-  let binary = '';
-  const step = 0x8000;
-  for (let i = 0; i < bytes.length; i += step) binary += String.fromCharCode(...bytes.subarray(i, i + step));
-  return btoa(binary);
-}
-
+/** The bytes of stored Base64 (checked when it was stored). */
 export function fromBase64(data: string): Uint8Array<ArrayBuffer> {
-  const binary = atob(data);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+  return (decodeBase64(data) ?? new Uint8Array(0)) as Uint8Array<ArrayBuffer>;
 }
 
-export async function buildAttachment(file: File, note: string, added: string, id: string): Promise<Attachment> {
-  let bytes: Uint8Array;
-  try {
-    bytes = new Uint8Array(await file.arrayBuffer());
-  } catch {
-    throw new Error('Cannot read this file');
+// A multiple of 3 bytes, so that the Base64 of each piece joins without padding in between;
+// small enough that encoding one piece never holds the page for long.
+const READ_CHUNK = 3 * 128 * 1024;
+
+/** The file's bytes in Base64, read and encoded piece by piece so the page stays responsive. */
+export async function readBase64(file: Blob, progress?: (read: number) => void): Promise<string> {
+  const parts: string[] = [];
+  for (let at = 0; at < file.size; at += READ_CHUNK) {
+    let bytes: Uint8Array;
+    try {
+      bytes = new Uint8Array(await file.slice(at, at + READ_CHUNK).arrayBuffer());
+    } catch {
+      throw new Error('Cannot read this file');
+    }
+    parts.push(encodeBase64(bytes));
+    progress?.(Math.min(file.size, at + READ_CHUNK));
   }
-  return { id, note, name: storedName(file.name), mime: storedMime(file.type), data: toBase64(bytes), size: file.size, added };
+  return parts.join('');
+}
+
+export async function buildAttachment(
+  file: File, note: string, added: string, id: string, progress?: (read: number) => void,
+): Promise<Attachment> {
+  const data = await readBase64(file, progress);
+  return { id, note, name: storedName(file.name), mime: storedMime(file.type), data, size: file.size, added };
 }
 
 /** "{size} KB · {mime}", the size in KiB rounded up, at least 1. */

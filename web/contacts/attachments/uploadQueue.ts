@@ -15,6 +15,13 @@ export interface UploadPorts extends EditorPorts {
   download?(file: File): void;
 }
 
+/** The file being stored: how much of it has been read so far. */
+export interface UploadProgress {
+  name: string;
+  read: number;
+  size: number;
+}
+
 export interface FailedUpload {
   name: string;
   message: string;
@@ -24,6 +31,7 @@ export class UploadQueue {
   readonly waiting = signal<readonly File[]>([]);
   readonly failed = signal<readonly FailedUpload[]>([]);
   readonly running = signal(false);
+  readonly progress = signal<UploadProgress | null>(null);
   /** Counts stored files: a stored file may leave the records as they were, so views follow this too. */
   readonly stored = signal(0);
   readonly count = computed(() => this.waiting.value.length);
@@ -98,12 +106,16 @@ export class UploadQueue {
   /** Stores one file; the message of its failure, or "" when it was stored. */
   private async store(file: File): Promise<string> {
     if (file.size < 1 || file.size > MAX_FILE) return FILE_SIZE_MESSAGE;
+    const progress = (read: number) => (this.progress.value = { name: file.name, read, size: file.size });
+    progress(0);
     try {
-      const asset = await buildAttachment(file, this.note, this.ports.now(), this.ports.uuid());
+      const asset = await buildAttachment(file, this.note, this.ports.now(), this.ports.uuid(), progress);
       const outcome = await this.ports.dispatch('kesto.asset.put', { id: this.note, asset });
       return outcome.ok ? '' : outcome.message || 'Could not save';
     } catch (error) {
       return messageOf(error, 'Could not save');
+    } finally {
+      this.progress.value = null;
     }
   }
 }

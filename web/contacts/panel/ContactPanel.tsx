@@ -24,7 +24,7 @@ import { offerTitle } from './titleFocus';
 import { clock } from '../../data/clock';
 import { PhotoPickerView } from '../photos/PhotoPicker';
 import { photoOf, savePhoto, windowNotebook, type NotebookPort } from '../photos/photoStore';
-import { AttachmentsPanel } from '../attachments/AttachmentsPanel';
+import { revealAttachments } from '../attachments/reveal';
 import { NoteProperties } from '../../notes/properties/NoteProperties';
 import { TouchOffers } from '../touch/TouchOffers';
 import { TouchPanel } from '../touch/TouchPanel';
@@ -81,7 +81,6 @@ export function ContactPanel({
   );
 
   const nameInput = useRef<HTMLInputElement | null>(null);
-  const [revealFiles, setRevealFiles] = useState(0);
   const [, setPhotoSaves] = useState(0);
   useEffect(
     () =>
@@ -153,7 +152,7 @@ export function ContactPanel({
           aria-haspopup="menu"
           onClick={(event) =>
             openMenu(event.currentTarget, [
-              { id: 'add-files', label: 'Add files', icon: 'plus', run: () => setRevealFiles((n) => n + 1) },
+              { id: 'add-files', label: 'Add files', icon: 'plus', run: () => revealAttachments(id) },
               { id: 'delete', label: 'Delete…', icon: 'trash', danger: true, run: () => void remove([id]) },
             ], {
               label: 'Contact actions',
@@ -179,14 +178,6 @@ export function ContactPanel({
         <TextEditor id={id} label="Notes" placeholder="Add a note…" />
         <NoteTools id={id} onFormat={(format) => formatOpenEditor(id, format)} />
       </div>
-      <AttachmentsPanel
-        note={id}
-        title={contactTitle(rec as ItemRec) ?? ''}
-        notebook={notebook}
-        ports={ports}
-        registry={registry}
-        revealRequest={revealFiles}
-      />
       {nameEditor.status.value && (
         <p class="contact-status" role="status">
           {nameEditor.status.value}

@@ -50,12 +50,22 @@ export interface Attachment {
 }
 
 const MIME = /^[A-Za-z0-9_.+-]+\/[A-Za-z0-9_.+-]+$/;
-const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
 const COLOR = /^#[0-9a-fA-F]{6}$/;
+
+// One search for a character outside the alphabet, then a look at the padding: an anchored
+// pattern such as /^[A-Za-z0-9+/]*={0,2}$/ walks a file's megabytes of text several times slower.
+const NOT_BASE64 = /[^A-Za-z0-9+/=]/;
+
+/** True for Base64 characters followed by at most two "=". */
+function isBase64Text(data: string): boolean {
+  if (NOT_BASE64.test(data)) return false;
+  const pad = data.indexOf('=');
+  return pad < 0 || pad === data.length - 1 || (pad === data.length - 2 && data.charCodeAt(pad + 1) === 61);
+}
 
 /** The byte count that standard Base64 text decodes to, or -1 when it is not such text. */
 export function base64Size(data: string): number {
-  if (data.length % 4 !== 0 || !BASE64.test(data)) return -1;
+  if (data.length % 4 !== 0 || !isBase64Text(data)) return -1;
   const padding = data.endsWith('==') ? 2 : data.endsWith('=') ? 1 : 0;
   return (data.length / 4) * 3 - padding;
 }
@@ -66,7 +76,7 @@ export function isPhotoValue(value: unknown): value is string {
     typeof value === 'string' &&
     value.length <= MAX_PHOTO_VALUE &&
     value.startsWith(PHOTO_DATA_URL_PREFIX) &&
-    BASE64.test(value.slice(PHOTO_DATA_URL_PREFIX.length))
+    isBase64Text(value.slice(PHOTO_DATA_URL_PREFIX.length))
   );
 }
 
@@ -101,9 +111,20 @@ function checkInk(ink: unknown, mime: unknown): string | null {
   return null;
 }
 
+// Attachments that passed their rules. Stored attachments are never changed in place, so one
+// that passed once (when its op checked it, or on an earlier write) need not be scanned again.
+const passed = new WeakSet<object>();
+
 /** The rules of one attachment on its own; returns the message of the first broken one. */
 export function checkAttachment(value: unknown): string | null {
   if (!isObject(value)) return INVALID_ATTACHMENT;
+  if (passed.has(value)) return null;
+  const problem = attachmentProblem(value);
+  if (!problem) passed.add(value);
+  return problem;
+}
+
+function attachmentProblem(value: Record<string, unknown>): string | null {
   const name = own(value, 'name');
   const mime = own(value, 'mime');
   const size = own(value, 'size');
@@ -133,20 +154,13 @@ export function checkAttachment(value: unknown): string | null {
   return null;
 }
 
-// Attachments that passed their rules. Stored attachments are never changed in
-// place, so one that passed once need not be scanned again on the next write.
-const passed = new WeakSet<object>();
-
 /** The rules of the whole list: each attachment, unique ids, the vault total. */
 export function checkAttachments(list: readonly unknown[]): string | null {
   const ids = new Set<string>();
   let total = 0;
   for (const entry of list) {
-    if (!(typeof entry === 'object' && entry !== null && passed.has(entry))) {
-      const problem = checkAttachment(entry);
-      if (problem) return problem;
-      passed.add(entry as object);
-    }
+    const problem = checkAttachment(entry);
+    if (problem) return problem;
     const attachment = entry as Attachment;
     if (ids.has(attachment.id)) return DUPLICATE_ATTACHMENT;
     ids.add(attachment.id);

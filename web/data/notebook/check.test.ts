@@ -157,6 +157,10 @@ describe('helpers', () => {
     ['A===', -1],
     ['AAA', -1],
     ['AA=A', -1],
+    ['=AAA', -1],
+    ['AA==AAAA', -1],
+    ['AB-_', -1],
+    ['AAA\n', -1],
   ])('base64Size(%j) = %i', (data, size) => {
     expect(base64Size(data)).toBe(size);
   });

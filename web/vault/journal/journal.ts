@@ -16,7 +16,7 @@ import { CHANGED_ELSEWHERE, type Access } from '../store';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
-import { documentText, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
+import { documentText, jsonBytes, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
 import type { Entry, JournalStorage, Part, Stored } from './storage';
 
 export interface JournalOptions {
@@ -41,7 +41,6 @@ type Known =
   | { layout: 'journal'; text: string; head: Head }
   | { layout: 'envelope'; text: string; legacy: boolean };
 
-const utf8 = new TextEncoder();
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
 
 /** The salt the stored vault's key was derived with; null when nothing is stored. */
@@ -153,7 +152,8 @@ export class VaultJournal {
       } else {
         const { generation } = known.head;
         const seq = known.head.seq + 1;
-        const sealed = await sealBytes(utf8.encode(JSON.stringify(delta)), this.vaultKey, this.options.app, { part: 'entry', generation, seq });
+        const plain = await jsonBytes(delta, this.options.pause);
+        const sealed = await sealBytes(plain, this.vaultKey, this.options.app, { part: 'entry', generation, seq });
         const head: Head = { ...known.head, seq, bytes: known.head.bytes + sealed.length };
         const text = await sealHead(head, this.vaultKey, this.options.app);
         await this.storage.append(known.text, text, [entryKey(generation, seq), sealed]);
