@@ -15,7 +15,7 @@ export { autosavePending } from './panel/autosave';
 /** The notes page of this edition is the contact overview (and one contact with `view=pane`). */
 export function registerContacts(ui: UiRegistry): void {
   ui.page('notes', () => import('./ContactsPage'));
-  noteMenuExtras.push((note) => [{ separator: true }, { id: 'add-files', label: 'Add files', icon: 'plus', run: () => revealAttachments(note) }]);
+  noteMenuExtras.push((note) => [{ id: 'add-files', label: 'Add files', icon: 'plus', run: () => revealAttachments(note) }]);
 }
 
 /** The compact contact panel for the details sidebar (the shell's `detailsView` slot). */

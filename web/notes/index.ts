@@ -54,7 +54,6 @@ export function registerNotes(ui: UiRegistry): void {
   sidebarPanels.set('bookmarks', BookmarksPanel);
   noteMenuExtras.push((note) => [
     { id: 'bookmark', label: 'Bookmark note', icon: 'bookmark', run: () => void bookmarkNote(note) },
-    { separator: true },
     ...noteToolMenuItems(note),
   ]);
   for (const type of ['place', 'project']) {

@@ -151,13 +151,24 @@ export function openPaneMenu(anchor: HTMLElement, pane: number): void {
 
 /** Entries features add to the note menu for the contact it shows. */
 export const noteMenuExtras: ((note: string) => MenuItem[])[] = [];
+/** Feature entries that open the note menu, and the groups the others fall into, by entry id. */
+const LEADING_EXTRAS = ['bookmark'];
+const EXTRA_GROUPS = [['add-property', 'add-files', 'new-handwriting'], ['outline', 'history']];
 
 /** The note menu of pane 1: what the workspace offers for the contact it shows. */
 export function noteMenuItems(note: string): MenuItem[] {
   const model = tabs.peek();
   const pinned = model.pinned.includes(note);
   const full = !roomForPane(1 + model.side.length);
+  // Features add entries in the order they register; the menu groups them by what they do.
+  const extra = noteMenuExtras.flatMap((entries) => entries(note)).filter((item) => item.id);
+  const taken = (ids: readonly string[]) => extra.filter((item) => ids.includes(item.id!));
+  const lead = taken(LEADING_EXTRAS);
+  const groups = EXTRA_GROUPS.map(taken).filter((group) => group.length > 0);
+  const grouped = new Set([...LEADING_EXTRAS, ...EXTRA_GROUPS.flat()]);
+  const rest = extra.filter((item) => !grouped.has(item.id!));
   const items: MenuItem[] = [
+    ...lead,
     { id: 'pin', label: pinned ? 'Unpin tab' : 'Pin tab', icon: 'pin', run: () => togglePin(note) },
     { separator: true },
     {
@@ -171,7 +182,8 @@ export function noteMenuItems(note: string): MenuItem[] {
   if (openNoteWindow) items.push({ id: 'window', label: 'Open in new window', run: () => void toWindow(note, false) });
   items.push({ id: 'details', label: 'Contact details', icon: 'details', kbd: 'mod+alt+backslash', run: () => (detailsOpen.value = true) });
   items.push({ id: 'reveal', label: 'Reveal in file tree', icon: 'folder', run: () => revealInTree(note) });
-  for (const extra of noteMenuExtras) items.push(...extra(note));
+  for (const group of groups) items.push({ separator: true }, ...group);
+  items.push(...rest);
   const extras = paneMenuExtras.flatMap((extra) => extra()).filter((item) => item.id !== 'lock');
   if (extras.length > 0) items.push({ separator: true }, ...extras);
   return items;
