@@ -8,6 +8,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { startDisplay, type Display } from './support/display';
+import { createContact, rowTitles } from './support/hostContacts';
 import { startHostSession, waitFor, type HostSession } from './support/webdriver';
 
 let display: Display;
@@ -25,20 +26,6 @@ afterEach(async () => {
 afterAll(async () => {
   await display?.stop();
 });
-
-async function createContact(session: HostSession, name: string, slug: string): Promise<void> {
-  await session.execute(`location.hash = '#/notes?library=all'`);
-  await waitFor(() => session.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the overview', 30_000);
-  await session.click(await session.find('input[type="search"]'));
-  await session.execute(`dispatchEvent(new CustomEvent('brem-new-contact', { detail: {} }))`);
-  await waitFor(() => session.execute<boolean>('return !!document.querySelector("#new-contact-name")'), Boolean, 'the new-contact panel');
-  await session.type(await session.find('#new-contact-name'), name);
-  await session.click(await session.find('aside[aria-label="New contact"] button[type="submit"]'));
-  await waitFor(() => session.execute<string>('return location.hash'), (hash) => hash.startsWith(`#/notes/${slug}`), 'the new contact');
-}
-
-const rowTitles = (session: HostSession) =>
-  session.execute<string[]>('return [...document.querySelectorAll(".contact-row-title")].map((row) => row.textContent)');
 
 const param = (url: string, name: string) => new URL(url).searchParams.get(name);
 
