@@ -60,13 +60,6 @@ async function* jsonPieces(document: VaultDocument, pause: YieldTask): AsyncGene
   yield first ? '{}' : '}';
 }
 
-/** The document's JSON text, built a slice at a time so that the page stays responsive meanwhile. */
-export async function documentText(document: VaultDocument, pause: YieldTask = yieldTask): Promise<string> {
-  const pieces: string[] = [];
-  for await (const piece of jsonPieces(document, pause)) pieces.push(piece);
-  return pieces.join('');
-}
-
 /**
  * Seals the document chunk by chunk under `generation` and hands each sealed
  * chunk to `store` as it is made; resolves with the number of chunks.
