@@ -9,6 +9,7 @@
 // Needs `make build` (the host).
 // Run: npx tsx bench/app.ts [sizes…]                                (Chromium only without a display)
 //      scripts/host/with-display.sh npx tsx bench/app.ts [sizes…]   (Chromium and WebKitGTK)
+//      npx tsx bench/app.ts --note-windows [sizes…]                 (only the note window, in Chromium)
 
 import { resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
@@ -21,6 +22,7 @@ import { webkitAvailable } from './webkit';
 
 // Sizes may be given on the command line: npx tsx bench/app.ts 2000
 const SIZES = process.argv.slice(2).map(Number).filter((n) => n > 0);
+const ONLY_NOTE_WINDOWS = process.argv.includes('--note-windows');
 if (SIZES.length === 0) SIZES.push(2_000, 10_000);
 const KEYS = 'met for coffee at the market';
 
@@ -105,6 +107,7 @@ async function inChromium(browser: Browser, url: string, seed: string, contacts:
     await page.addScriptTag({ content: seed });
     await page.evaluate((n) => window.seedAppVault(n), contacts);
     await context.addInitScript(START_MARKS);
+    if (ONLY_NOTE_WINDOWS) return { apps: [], lists: [], creates: [], noteWindows: await noteWindows(page, url) };
 
     const { apps, lists } = await timeStarts(() => startUp(page, url));
     const creates = await timeCreates((name) => createOne(page, name), async () => {
@@ -122,13 +125,14 @@ const spread = (values: number[], digits = 0) =>
   `median ${median(values).toFixed(digits)} ms · worst ${worst(values).toFixed(digits)} ms`;
 
 function report(contacts: number, engines: [string, AppFigures][]): void {
-  const rows: [string, (f: AppFigures) => string][] = [
+  const all: [string, (f: AppFigures) => string][] = [
     ['start-up to the app', (f) => spread(f.apps)],
     ['start-up to the list', (f) => spread(f.lists)],
     ['create a contact', (f) => spread(f.creates)],
     ["keystroke in a contact's notes (script time)", (f) => (f.keys ? spread(f.keys, 1) : '— (Chromium reports script time only)')],
     ['open a contact in a note window until usable', (f) => (f.noteWindows ? spread(f.noteWindows) : '— (measured in Chromium)')],
   ];
+  const rows = ONLY_NOTE_WINDOWS ? all.slice(-1) : all;
   console.log(`app, ${contacts.toLocaleString('en')} contacts, against the host`);
   console.log(`| path | ${engines.map(([engine]) => engine).join(' | ')} |`);
   console.log(`|---|${engines.map(() => '---').join('|')}|`);
@@ -139,7 +143,7 @@ async function measure(browser: Browser, seed: string, contacts: number): Promis
   const served = await serveApp();
   try {
     const engines: [string, AppFigures][] = [['Chromium', await inChromium(browser, served.url, seed, contacts)]];
-    if (webkitAvailable()) engines.push(['WebKitGTK', await measureInWebKit(served.url, seed, contacts)]);
+    if (webkitAvailable() && !ONLY_NOTE_WINDOWS) engines.push(['WebKitGTK', await measureInWebKit(served.url, seed, contacts)]);
     report(contacts, engines);
     if (!webkitAvailable()) console.log('WebKitGTK skipped: no display (run under scripts/host/with-display.sh).');
   } finally {

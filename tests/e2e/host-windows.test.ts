@@ -6,39 +6,12 @@
 
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startDisplay, type Display } from './support/display';
-import { startHostSession, waitFor, type HostSession } from './support/webdriver';
+import { describe, expect, test } from 'vitest';
+import { createContact, rowTitles } from './support/hostContacts';
+import { hostPerTest } from './support/hostPerTest';
+import { waitFor, type HostSession } from './support/webdriver';
 
-let display: Display;
-let host: HostSession | undefined;
-
-beforeAll(async () => {
-  display = await startDisplay();
-});
-
-afterEach(async () => {
-  await host?.end();
-  host = undefined;
-});
-
-afterAll(async () => {
-  await display?.stop();
-});
-
-async function createContact(session: HostSession, name: string, slug: string): Promise<void> {
-  await session.execute(`location.hash = '#/notes?library=all'`);
-  await waitFor(() => session.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the overview', 30_000);
-  await session.click(await session.find('input[type="search"]'));
-  await session.execute(`dispatchEvent(new CustomEvent('brem-new-contact', { detail: {} }))`);
-  await waitFor(() => session.execute<boolean>('return !!document.querySelector("#new-contact-name")'), Boolean, 'the new-contact panel');
-  await session.type(await session.find('#new-contact-name'), name);
-  await session.click(await session.find('aside[aria-label="New contact"] button[type="submit"]'));
-  await waitFor(() => session.execute<string>('return location.hash'), (hash) => hash.startsWith(`#/notes/${slug}`), 'the new contact');
-}
-
-const rowTitles = (session: HostSession) =>
-  session.execute<string[]>('return [...document.querySelectorAll(".contact-row-title")].map((row) => row.textContent)');
+const hosts = hostPerTest();
 
 const param = (url: string, name: string) => new URL(url).searchParams.get(name);
 
@@ -72,14 +45,14 @@ async function openInNoteWindow(session: HostSession, main: string): Promise<str
 
 describe('note windows in the app window', () => {
   test('open a contact without the passphrase, share changes, and rejoin after a reload', async () => {
-    host = await startHostSession(display);
+    const host = await hosts.start();
     const [main] = await host.handles();
     await createContact(host, 'Ana Novak', 'ana-novak');
     const note = await openInNoteWindow(host, main!);
 
     await host.switchTo(note);
-    const noteUrl = await waitFor(() => host!.url(), (url) => param(url, 'kesto-note') !== null && param(url, 'kesto-window') === null, 'the note window to join', 30_000);
-    await waitFor(() => host!.execute<string>('return location.hash'), (hash) => hash.startsWith('#/notes/ana-novak'), 'the contact in the note window', 20_000);
+    const noteUrl = await waitFor(() => host.url(), (url) => param(url, 'kesto-note') !== null && param(url, 'kesto-window') === null, 'the note window to join', 30_000);
+    await waitFor(() => host.execute<string>('return location.hash'), (hash) => hash.startsWith('#/notes/ana-novak'), 'the contact in the note window', 20_000);
     expect(await host.execute<boolean>('return !!document.querySelector(\'input[name="passphrase"]\')')).toBe(false);
     const session = param(noteUrl, 'kesto-session');
 
@@ -89,28 +62,28 @@ describe('note windows in the app window', () => {
 
     await host.switchTo(note);
     await host.execute(`location.hash = '#/notes?library=all'`);
-    await waitFor(() => rowTitles(host!), (titles) => titles.includes('Bea Kovač'), 'the other window’s contact', 20_000);
+    await waitFor(() => rowTitles(host), (titles) => titles.includes('Bea Kovač'), 'the other window’s contact', 20_000);
 
     // A reload rejoins the session: a later change still arrives.
     await host.execute('location.reload()');
-    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the reloaded note window', 30_000);
+    await waitFor(() => host.execute<boolean>('return !!document.querySelector(\'input[type="search"]\')'), Boolean, 'the reloaded note window', 30_000);
     expect(param(await host.url(), 'kesto-session')).toBe(session);
     await host.switchTo(main!);
     await createContact(host, 'Cene Zupan', 'cene-zupan');
     await host.switchTo(note);
     await host.execute(`location.hash = '#/notes?library=all'`);
-    await waitFor(() => rowTitles(host!), (titles) => titles.includes('Cene Zupan'), 'the change after the reload', 20_000);
+    await waitFor(() => rowTitles(host), (titles) => titles.includes('Cene Zupan'), 'the change after the reload', 20_000);
   }, 240_000);
 });
 
 describe('locking note windows in the app window', () => {
   test('Ctrl+Shift+L in one window saves the other window’s draft, and both lock', async () => {
-    host = await startHostSession(display);
+    const host = await hosts.start();
     const [main] = await host.handles();
     await createContact(host, 'Ana Novak', 'ana-novak');
     // Protection on, so that the shortcut locks.
     await host.click(await host.find('[data-rail-tool="lock"]'));
-    await waitFor(() => host!.execute<number>('return document.querySelectorAll(\'[data-password-prompt] input\').length'), (n) => n === 2, 'the protection prompt');
+    await waitFor(() => host.execute<number>('return document.querySelectorAll(\'[data-password-prompt] input\').length'), (n) => n === 2, 'the protection prompt');
     const fields = await host.execute<string[]>(`return [...document.querySelectorAll('[data-password-prompt] input')].map((input, i) => (input.id ||= 'protect-pass-' + i))`);
     for (const id of fields) await typeInto(host, `#${id}`, PASS);
     await host.execute(`[...document.querySelectorAll('[data-password-prompt] button')].find((b) => b.textContent === 'Continue').click()`);
@@ -119,21 +92,21 @@ describe('locking note windows in the app window', () => {
 
     const note = await openInNoteWindow(host, main!);
     await host.switchTo(note);
-    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'textarea[aria-label="Interaction notes"]\')'), Boolean, 'the contact in the note window', 30_000);
+    await waitFor(() => host.execute<boolean>('return !!document.querySelector(\'textarea[aria-label="Interaction notes"]\')'), Boolean, 'the contact in the note window', 30_000);
     // An interaction draft is not saved by itself: only the lock can save it.
     await host.execute(`document.querySelector('textarea[aria-label="Interaction notes"]').closest('details').open = true`);
     await typeInto(host, 'textarea[aria-label="Interaction notes"]', 'Coffee at the harbour');
 
     await host.switchTo(main!);
     await host.chord(CONTROL, SHIFT, 'l');
-    await waitFor(() => lockScreenShows(host!), Boolean, 'the main window to lock', 30_000);
+    await waitFor(() => lockScreenShows(host), Boolean, 'the main window to lock', 30_000);
     await host.switchTo(note);
-    await waitFor(() => lockScreenShows(host!), Boolean, 'the note window to lock', 30_000);
+    await waitFor(() => lockScreenShows(host), Boolean, 'the note window to lock', 30_000);
 
     await unlock(host);
     await host.execute(`location.hash = '#/notes/ana-novak?view=pane'`);
     await waitFor(
-      () => host!.execute<string>(`return document.querySelector('[aria-label="Interactions"]')?.textContent ?? ''`),
+      () => host.execute<string>(`return document.querySelector('[aria-label="Interactions"]')?.textContent ?? ''`),
       (text) => text.includes('Coffee at the harbour'),
       'the saved interaction',
       30_000,
@@ -143,16 +116,16 @@ describe('locking note windows in the app window', () => {
 
 describe('backups in the app window', () => {
   test('the exported file lands in the download folder, and the status line says where', async () => {
-    host = await startHostSession(display);
-    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail', 30_000);
+    const host = await hosts.start();
+    await waitFor(() => host.execute<boolean>('return !!document.querySelector(\'[data-rail-tool="settings"]\')'), Boolean, 'the rail', 30_000);
     await host.click(await host.find('[data-rail-tool="settings"]'));
     await host.execute(`[...document.querySelectorAll('main[aria-label="Settings"] button')].find((b) => b.textContent.includes('Export backup')).click()`);
-    await waitFor(() => host!.execute<boolean>('return !!document.querySelector(\'[data-password-prompt]\')'), Boolean, 'the backup passphrase prompt');
+    await waitFor(() => host.execute<boolean>('return !!document.querySelector(\'[data-password-prompt]\')'), Boolean, 'the backup passphrase prompt');
     const fields = await host.execute<string[]>(`return [...document.querySelectorAll('[data-password-prompt] input')].map((input, i) => (input.id ||= 'backup-pass-' + i))`);
     for (const id of fields) await host.type(await host.find(`#${id}`), 'backup passphrase here');
     await host.execute(`[...document.querySelectorAll('[data-password-prompt] button')].find((b) => b.textContent === 'Continue').click()`);
     const status = await waitFor(
-      () => host!.execute<string>(`return document.querySelector('main[aria-label="Settings"] [role=status]')?.textContent ?? ''`),
+      () => host.execute<string>(`return document.querySelector('main[aria-label="Settings"] [role=status]')?.textContent ?? ''`),
       (text) => text.startsWith('Saved '),
       'the saved line',
       30_000,

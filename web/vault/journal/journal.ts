@@ -16,7 +16,7 @@ import { CHANGED_ELSEWHERE, type Access } from '../store';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
-import { documentText, jsonBytes, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
+import { jsonBytes, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
 import type { Entry, JournalStorage, Part, Stored } from './storage';
 
 export interface JournalOptions {
@@ -97,12 +97,12 @@ export class VaultJournal {
   }
 
   /** What a window hands to a note window it opens (see adopt); null in the previous layout. */
-  async handOver(pause?: YieldTask): Promise<HandedVault | null> {
+  handOver(): HandedVault | null {
     if (this.known.layout !== 'journal') return null;
-    // The head and the document are read together: a commit changes both at once.
-    const { text: head } = this.known;
-    const document = this.current;
-    return { head, text: await documentText(document, pause ?? this.options.pause) };
+    // The head and the document are read together: a commit changes both at once. One call
+    // stringifies several times faster than slices with yields between them, and the new
+    // window waits for every millisecond of it (in Chromium it even shares this thread).
+    return { head: this.known.text, text: JSON.stringify(this.current) };
   }
 
   /**

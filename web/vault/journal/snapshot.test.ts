@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { documentText, jsonBytes } from './snapshot';
+import { jsonBytes } from './snapshot';
 
 const pause = async () => undefined;
 const SLICE = 1 << 18;
@@ -15,7 +15,6 @@ describe('the JSON text of a document written in pieces', () => {
     ['lists with holes and skipped values', { recs: [{ id: 'r', gone: undefined }], puts: [1, undefined, () => 1], prefs: { a: undefined, b: null } }],
     ['empty values and dates', { notebook: {}, deletes: [], when: new Date(0), deep: { a: { b: { c: { d: [1, { e: 2 }] } } } } }],
   ])('matches JSON.stringify for %s', async (_, document) => {
-    expect(await documentText(document as never, pause)).toBe(JSON.stringify(document));
     expect(new TextDecoder().decode(await jsonBytes(document, pause))).toBe(JSON.stringify(document));
   });
 });

@@ -129,13 +129,6 @@ function joinBytes(parts: readonly Uint8Array[]): Uint8Array<ArrayBuffer> {
   return all;
 }
 
-/** The document's JSON text, built a slice at a time so that the page stays responsive meanwhile. */
-export async function documentText(document: VaultDocument, pause: YieldTask = yieldTask): Promise<string> {
-  const pieces: string[] = [];
-  for await (const piece of jsonPieces(document, pause)) pieces.push(piece);
-  return pieces.join('');
-}
-
 /**
  * Seals the document chunk by chunk under `generation` and hands each sealed
  * chunk to `store` as it is made; resolves with the number of chunks.

@@ -313,8 +313,13 @@ export class VaultSession {
   }
 
   /** What a note window this window opens may take over instead of reading the vault again; null while locked. */
-  async handOver(): Promise<HandedVault | null> {
-    return (await this.journal?.handOver().catch(() => null)) ?? null;
+  handOver(): HandedVault | null {
+    try {
+      return this.journal?.handOver() ?? null;
+    } catch {
+      // The new window then reads and checks the vault itself.
+      return null;
+    }
   }
 
   /** The open vault's key and salt; null while locked. */

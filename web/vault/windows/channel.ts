@@ -9,15 +9,44 @@ export interface Channel {
 
 export type OpenChannel = (name: string) => Channel;
 
-export const broadcastChannel: OpenChannel = (name) => {
-  const channel = new BroadcastChannel(name);
+/** The one-time channel of a key hand-off. */
+export const handOffChannel = (token: string) => `kesto-people-window-${token}`;
+
+/** A hand-off channel the page opened before the app's code ran (public/early/hello.js), with what it received meanwhile. */
+interface EarlyChannel {
+  name: string;
+  channel: BroadcastChannel;
+  received: unknown[];
+}
+
+declare global {
+  interface Window {
+    __kestoEarlyChannel?: EarlyChannel | undefined;
+  }
+}
+
+/** Takes over the early channel of that name, once. */
+function takeEarly(name: string): EarlyChannel | null {
+  const early = typeof window === 'undefined' ? undefined : window.__kestoEarlyChannel;
+  if (!early || early.name !== name) return null;
+  window.__kestoEarlyChannel = undefined;
+  return early;
+}
+
+function wrap(channel: BroadcastChannel, received: unknown[] = []): Channel {
   return {
     post: (message) => channel.postMessage(message),
     listen: (listener) => {
       channel.onmessage = (event: MessageEvent) => listener(event.data);
+      for (const message of received.splice(0)) listener(message);
     },
     close: () => channel.close(),
   };
+}
+
+export const broadcastChannel: OpenChannel = (name) => {
+  const early = takeEarly(name);
+  return early ? wrap(early.channel, early.received) : wrap(new BroadcastChannel(name));
 };
 
 /** Whether this platform can hand a vault to another window and coordinate with it. */

@@ -4,7 +4,7 @@
 
 import { errorText } from '../../host';
 import type { HandedVault } from '../journal/journal';
-import { broadcastChannel, type OpenChannel } from './channel';
+import { broadcastChannel, handOffChannel, type OpenChannel } from './channel';
 import { isId, newId } from './ids';
 
 export const OPENER_TIMEOUT_MS = 15_000;
@@ -20,8 +20,6 @@ export interface WindowBootstrap {
   vault: HandedVault | null;
 }
 
-const channelName = (token: string) => `kesto-people-window-${token}`;
-
 export interface OpenerEnv {
   openChannel?: OpenChannel;
   /** Opens the page with "kesto-window" = token; fails with the message to show. */
@@ -36,7 +34,7 @@ export interface OpenerEnv {
 export function handOff(bootstrap: WindowBootstrap | Promise<WindowBootstrap>, env: OpenerEnv): Promise<string> {
   if (!env.hasLocks()) return Promise.reject(new Error('This system cannot coordinate note windows.'));
   const token = newId();
-  const channel = (env.openChannel ?? broadcastChannel)(channelName(token));
+  const channel = (env.openChannel ?? broadcastChannel)(handOffChannel(token));
   let welcomed = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
   const done = new Promise<string>((resolve, reject) => {
@@ -105,7 +103,7 @@ export interface Joined {
 /** New-window side: waits for the opener's welcome. */
 export function receiveHandOff(token: string, openChannel: OpenChannel = broadcastChannel): Promise<Joined> {
   if (!isId(token)) return Promise.reject(new Error('Invalid note window'));
-  const channel = openChannel(channelName(token));
+  const channel = openChannel(handOffChannel(token));
   const close = () => channel.close();
   return new Promise<Joined>((resolve, reject) => {
     const timer = setTimeout(() => {

@@ -105,9 +105,10 @@ export class NoteWindows {
     const key = vault.openKey;
     if (vault.locking.peek() || !vault.unlocked.peek() || !key) throw new Error(NEEDS_OPEN_VAULT);
     const session = this.session ?? this.joinSession(newId());
-    // The open vault is made ready to hand over while the new window loads.
-    const bootstrap = vault.handOver().then((handed) => ({
-      cohort: session.id, key: key.key, salt: key.salt, note: noteId, members: session.members(), vault: handed,
+    // The open vault is made ready to hand over in a microtask, after handOff below has set
+    // the new window on its way: it loads meanwhile.
+    const bootstrap = Promise.resolve().then(() => ({
+      cohort: session.id, key: key.key, salt: key.salt, note: noteId, members: session.members(), vault: vault.handOver(),
     }));
     const client = await handOff(
       bootstrap,

@@ -15,6 +15,7 @@ import { ShortcutGuide } from './ShortcutGuide';
 import { VersionHistory } from './VersionHistory';
 import { TemplateTools } from '../../properties/TemplateTools';
 import { scrollToHeading } from './headingScroll';
+import { useCountNow } from './firstCount';
 
 const grouped = (n: number) => n.toLocaleString();
 
@@ -45,23 +46,25 @@ export function NoteTools({
   const draft = drafts.get(ports.channel(), id);
   const text = draft ? draft.body.value : storedText(state, id).text;
   const { words, characters } = countText(text);
-  const backlinks = backlinkCount(state, id);
+  const backlinks = useCountNow() ? backlinkCount(state, id) : undefined;
   const chapters = chaptersOf(parseBlocks(text));
   return (
     <div class="note-tools">
       <div class="note-status" role="group" aria-label="Note status">
-        <button
-          type="button"
-          class="contact-link-button"
-          aria-label={`${backlinks} backlinks`}
-          title="Open backlinks"
-          onClick={() => {
-            chooseDetailsTab('backlinks', id);
-            detailsOpen.value = true;
-          }}
-        >
-          {grouped(backlinks)} backlinks
-        </button>
+        {backlinks !== undefined && (
+          <button
+            type="button"
+            class="contact-link-button"
+            aria-label={`${backlinks} backlinks`}
+            title="Open backlinks"
+            onClick={() => {
+              chooseDetailsTab('backlinks', id);
+              detailsOpen.value = true;
+            }}
+          >
+            {grouped(backlinks)} backlinks
+          </button>
+        )}
         <span>{grouped(words)} words</span>
         <span title="Characters in Markdown source">{grouped(characters)} characters</span>
         <button type="button" class="contact-link-button" aria-haspopup="dialog" aria-expanded={guide} onClick={() => setGuide(!guide)}>
