@@ -63,7 +63,7 @@ export default function RemindersSection({ record }: { record: string | Rec }) {
           return (
             <li key={entry.key} class="reminder-row" data-reminder-key={entry.key} data-state={fired ? 'fired' : 'upcoming'}>
               {phone ? (
-                <button type="button" class="reminder-row-button" data-reminder-focus aria-label={`${label} · ${time}. Actions`} onClick={(e) => openReminderMenu(e.currentTarget, actions, true)}>
+                <button type="button" class="reminder-row-button" data-reminder-focus aria-label={`${time ? `${label} · ${time}` : label}. Actions`} onClick={(e) => openReminderMenu(e.currentTarget, actions, true)}>
                   {face}
                 </button>
               ) : (
