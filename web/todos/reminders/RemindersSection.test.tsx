@@ -102,6 +102,16 @@ describe('what the menu issues', () => {
   it.each([
     ['wide "Done"', 1200, async () => click(buttonIn(rowOf('a'), 'Done')), 'reminder.handle', { id: ANA, key: 'a', at: NOW }],
     ['phone "Done"', 400, viaMenu('Done'), 'reminder.handle', { id: ANA, key: 'a', at: NOW }],
+    [
+      '"Done" pressed a while after the row was drawn',
+      1200,
+      async () => {
+        clock.fix('2026-03-10T09:45:00');
+        await click(buttonIn(rowOf('a'), 'Done'));
+      },
+      'reminder.handle',
+      { id: ANA, key: 'a', at: '2026-03-10T09:45:00' },
+    ],
     ['"Remove"', 1200, viaMenu('Remove'), 'reminder.remove', { id: ANA, key: 'a' }],
     ['"Snooze…" › "Tomorrow 09:00"', 1200, viaMenu('Snooze…', 'Tomorrow 09:00'), 'reminder.snooze', { id: ANA, key: 'a', until: '2026-03-11T09:00:00' }],
     ['"Snooze…" › "Next week"', 400, viaMenu('Snooze…', 'Next week'), 'reminder.snooze', { id: ANA, key: 'a', until: '2026-03-16T09:00:00' }],
@@ -116,7 +126,7 @@ describe('what the menu issues', () => {
       'reminder.snooze',
       { id: ANA, key: 'a', until: '2026-03-20T09:00:00' },
     ],
-  ])('%s at %i px issues %s', async (_name, width, perform, op, args) => {
+  ])('%s at %i px issues its operation', async (_name, width, perform, op, args) => {
     await show(ENTRIES, width);
     await perform();
     await vi.waitFor(() => expect(calls).toEqual([[op, args]]));

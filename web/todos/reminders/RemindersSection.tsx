@@ -29,14 +29,15 @@ export default function RemindersSection({ record }: { record: string | Rec }) {
 
   const actionsFor = (key: string, next: string | undefined): ReminderActions => {
     // Done and Remove take the row away, so focus moves on instead of falling to the page.
-    const leaving = (op: string, args: Record<string, unknown>) => () =>
+    const leaving = (op: string, args: () => Record<string, unknown>) => () =>
       void gate(async () => {
         const title = root.current && pageTitleOf(root.current);
-        if ((await dispatch(op, args)) !== undefined) await focusAfterRow(root.current, next, title);
+        if ((await dispatch(op, args())) !== undefined) await focusAfterRow(root.current, next, title);
       });
     return {
-      done: leaving('reminder.handle', { id: rec.id, key, at: clock.iso() }),
-      remove: leaving('reminder.remove', { id: rec.id, key }),
+      // Handled at the press, not when the row was drawn.
+      done: leaving('reminder.handle', () => ({ id: rec.id, key, at: clock.iso() })),
+      remove: leaving('reminder.remove', () => ({ id: rec.id, key })),
       snooze: (until: DateTime) => void gate(() => dispatch('reminder.snooze', { id: rec.id, key, until })),
     };
   };
