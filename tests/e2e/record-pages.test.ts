@@ -154,3 +154,52 @@ describe('record pages', () => {
     }
   });
 });
+
+describe('the Reminders section', () => {
+  /** Adds a reminder through the page action, with a label and one of the listed moments. */
+  async function addReminder(label: string, moment: string): Promise<void> {
+    await pageAction('Add reminder…');
+    await page.getByRole('textbox', { name: 'What about? (optional)' }).fill(label);
+    await page.getByRole('listbox', { name: 'When' }).getByRole('option', { name: moment }).click();
+    await page.getByRole('button', { name: 'Add reminder ↵' }).click();
+    await reminders().locator('.reminder-row', { hasText: label }).waitFor();
+  }
+  const reminders = () => recordPage().locator('[data-section="reminders"]');
+  const reminderRow = (label: string) => reminders().locator('.reminder-row', { hasText: label });
+  /** The focused element as "<tag> <its text>", with the label of the reminder row it sits in. */
+  const focused = () =>
+    page.evaluate(() => {
+      const active = document.activeElement;
+      return `${active?.tagName} ${active?.textContent} ${active?.closest('.reminder-row')?.querySelector('.reminder-label')?.textContent ?? ''}`.trim();
+    });
+
+  test('Done hands focus to the next row, and removing the last entry to the page title', async () => {
+    // Wednesday 11 March 2026, 10:00 in Ljubljana: "Tomorrow" and "Mon" below follow from it.
+    await context.close();
+    context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+    await context.clock.install({ time: new Date('2026-03-11T09:00:00Z') });
+    page = await context.newPage();
+    await openApp(page, served.url);
+    await openRoute('#/rovivi/me');
+
+    await addReminder('Call back', 'Tomorrow 09:00');
+    await addReminder('Send the photos', 'Next Monday 09:00');
+    expect(await reminders().locator('.reminder-row').allTextContents()).toEqual([
+      expect.stringMatching(/^ ?Call back Tomorrow 09:00Done/),
+      expect.stringMatching(/^ ?Send the photos Mon 09:00Done/),
+    ]);
+
+    await reminderRow('Call back').getByRole('button', { name: 'Done' }).click();
+    await expect.poll(focused).toBe('BUTTON Done Send the photos');
+    expect(await reminders().locator('.todo-count').textContent()).toBe('1');
+
+    // A second action sooner than 500 ms after the first is taken for a double tap.
+    await page.clock.fastForward(500);
+    await reminderRow('Send the photos').getByRole('button', { name: 'More' }).click();
+    const menu = page.getByRole('menu', { name: 'Reminder' });
+    expect(await menu.getByRole('menuitem').allTextContents()).toEqual(['Snooze…', 'Remove']);
+    await menu.getByRole('menuitem', { name: 'Remove' }).click();
+    await reminders().waitFor({ state: 'detached' });
+    await expect.poll(focused).toBe('H1 Me');
+  });
+});
