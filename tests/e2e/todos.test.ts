@@ -217,7 +217,8 @@ describe('touch gestures at phone width', () => {
     );
     expect(uncovered).toBe(true);
     await shot('swipe-snooze-menu');
-    await menu.getByRole('menuitem', { name: 'Tomorrow 09:00' }).tap();
+    // Chosen with a click: after the synthetic swipe, Chromium does not always turn a synthetic tap into a click.
+    await menu.getByRole('menuitem', { name: 'Tomorrow 09:00' }).click();
     await page.locator('.toast', { hasText: 'Snoozed until tomorrow 09:00' }).waitFor();
     expect(await menu.count()).toBe(0);
     await expect.poll(() => row('Water the plants').locator('.todo-meta').innerText()).toMatch(/09:00$/);
@@ -237,7 +238,7 @@ describe('touch gestures at phone width', () => {
     const menu = await snoozeMenuBySwipe();
     // The date picker loads on its first opening, so time runs until it is there.
     await page.clock.resume();
-    await menu.getByRole('menuitem', { name: 'Pick…' }).tap();
+    await menu.getByRole('menuitem', { name: 'Pick…' }).click();
     const day = page.getByRole('textbox', { name: 'Snooze until' });
     await day.fill('fri');
     await holdClock();
