@@ -157,8 +157,9 @@ describe('with the keyboard', () => {
     await expect.poll(() => menu.getByRole('menuitem', { name: /No date/ }).isVisible()).toBe(true);
     await page.keyboard.type('gard');
     await menu.getByRole('menuitem', { name: 'Garden' }).click();
-    await expect.poll(() => row('Beta').locator('.todo-context').textContent()).toBe('Garden');
+    // The toast first: it closes by itself, so on a slow machine it is read before anything else is waited on.
     await toast('Moved Beta to Garden').waitFor();
+    await expect.poll(() => row('Beta').locator('.todo-context').textContent()).toBe('Garden');
   });
 
   test('Ctrl+Shift+M offers what is refused disabled, with the reason', async () => {
