@@ -7,6 +7,8 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 60_000,
     hookTimeout: 120_000,
+    // A page on a busy machine can take more than a second to catch up; a poll waits on a condition, not a time.
+    expect: { poll: { timeout: 10_000 } },
     fileParallelism: false,
   },
 });

@@ -201,12 +201,12 @@ describe('the todo list pane', () => {
 
   test('resizes by its handle, remembers the width, snaps shut under 200 px and opens again from the toolbar or the handle', async () => {
     await openCalendar('#/calendar/week/2026-03-09');
-    expect(await width()).toBe(320);
+    await expect.poll(width).toBe(320);
     await changeAndWaitForSave(page, () => dragHandle(80));
-    expect(await width()).toBe(400);
+    await expect.poll(width).toBe(400);
     await page.reload();
     await side().waitFor();
-    expect(await width()).toBe(400);
+    await expect.poll(width).toBe(400);
 
     // Released at 160 px it snaps shut; the toolbar offers the list as an overlay.
     await changeAndWaitForSave(page, () => dragHandle(-240));
@@ -221,7 +221,7 @@ describe('the todo list pane', () => {
     await page.getByRole('separator', { name: 'Todo list width' }).focus();
     await page.keyboard.press('Enter');
     await side().waitFor();
-    expect(await width()).toBe(400);
+    await expect.poll(width).toBe(400);
   });
 
   test('a long list renders only the rows near the screen, and j/k walk the focus across the window', async () => {
