@@ -155,6 +155,8 @@ describe('with the keyboard', () => {
     const menu = page.getByRole('menu', { name: 'Move Beta to…' });
     await menu.waitFor();
     await expect.poll(() => menu.getByRole('menuitem', { name: /No date/ }).isVisible()).toBe(true);
+    // The menu takes the focus a frame after it shows; typed before that, the letters would be page keys.
+    await expect.poll(() => menu.evaluate((el) => el.contains(document.activeElement))).toBe(true);
     await page.keyboard.type('gard');
     await menu.getByRole('menuitem', { name: 'Garden' }).click();
     // The toast first: it closes by itself, so on a slow machine it is read before anything else is waited on.
