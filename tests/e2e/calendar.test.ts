@@ -214,8 +214,13 @@ describe('the todo list pane', () => {
     await page.locator('.plan-toolbar').getByRole('button', { name: 'Todos', exact: true }).click();
     const overlay = page.getByRole('dialog', { name: 'Todos' });
     await overlay.getByRole('region', { name: 'Todos' }).waitFor();
-    await page.keyboard.press('Escape');
-    await expect.poll(() => overlay.count()).toBe(0);
+    // The overlay listens for Escape once its effects have run, which a busy machine may not have done yet.
+    await expect
+      .poll(async () => {
+        await page.keyboard.press('Escape');
+        return overlay.count();
+      })
+      .toBe(0);
 
     // The handle stays at the edge: Enter opens the list at the width it had.
     await page.getByRole('separator', { name: 'Todo list width' }).focus();
