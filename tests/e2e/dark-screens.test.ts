@@ -70,6 +70,9 @@ describe('dark theme', () => {
 
     for (const [size, width] of [['wide', 1280], ['phone', 390]] as const) {
       await page.setViewportSize({ width, height: 860 });
+      // The app reads the new width on its resize event, which runs before the next frames; shrinking
+      // into the phone layout on a notes page would open the phone sidebar over the read view.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
       await page.goto(`${served.url}#/notes/ana?view=pane`);
       await readView.getByRole('heading', { name: 'Plans' }).waitFor();
