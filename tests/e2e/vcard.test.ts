@@ -105,6 +105,7 @@ describe('vCard import', () => {
     await chooseVCard(text, 'brem-contacts.vcf');
     const review = page.getByRole('region', { name: 'Review contact import' });
     await review.waitFor();
+    for (const more of await review.getByText('View imported notes and fields').all()) await more.click();
     const rows = await review.locator('.vcard-row').evaluateAll((items) =>
       items.map((item) => ({
         name: item.querySelector('.vcard-row-title')?.textContent,

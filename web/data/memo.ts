@@ -16,3 +16,8 @@ export function memo<T>(state: WorkspaceState, key: string, compute: (state: Wor
   cache.set(key, value);
   return value;
 }
+
+/** The value already cached for this state and key, if any. */
+export function cached<T>(state: WorkspaceState, key: string): T | undefined {
+  return caches.get(state)?.get(key) as T | undefined;
+}

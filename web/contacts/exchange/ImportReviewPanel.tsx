@@ -1,8 +1,30 @@
 // The review of a chosen vCard file: problems, one block per contact with
 // its duplicate, error and warnings, and the import of the chosen ones.
 
+import { useState } from 'preact/hooks';
+import { useGrowingCount } from '../../core/ui/growingCount';
 import type { ImportReview } from './importReview';
 import type { ReviewRow } from './prepare';
+
+// Rows built before the first paint, and per frame after it: a 200-card file stays responsive.
+const FIRST_ROWS = 20;
+const ROWS_PER_FRAME = 20;
+
+/** The row's imported fields and notes, built only once the person opens them. */
+function RowMore({ row }: { row: ReviewRow }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <details class="vcard-row-more" onToggle={(event) => setOpen(event.currentTarget.open)}>
+      <summary>View imported notes and fields</summary>
+      {open && (
+        <>
+          <pre>{JSON.stringify(row.details, null, 2)}</pre>
+          <pre>{row.notes}</pre>
+        </>
+      )}
+    </details>
+  );
+}
 
 function Row({ row, index, review, busy }: { row: ReviewRow; index: number; review: ImportReview; busy: boolean }) {
   const contact = [row.details.email, row.details.phone].filter((part) => part).join(' ');
@@ -25,11 +47,7 @@ function Row({ row, index, review, busy }: { row: ReviewRow; index: number; revi
       {row.warnings.map((warning) => (
         <p class="vcard-warning" key={warning}>{warning}</p>
       ))}
-      <details class="vcard-row-more">
-        <summary>View imported notes and fields</summary>
-        <pre>{JSON.stringify(row.details, null, 2)}</pre>
-        <pre>{row.notes}</pre>
-      </details>
+      <RowMore row={row} />
     </li>
   );
 }
@@ -38,6 +56,7 @@ export function ImportReviewPanel({ review }: { review: ImportReview }) {
   const rows = review.rows.value;
   const busy = review.phase.value === 'importing';
   const count = review.importable.value;
+  const shown = useGrowingCount(rows.length, FIRST_ROWS, ROWS_PER_FRAME);
   return (
     <section class="vcard-review" aria-label="Review contact import">
       <h2>Review {rows.length} contacts</h2>
@@ -51,7 +70,7 @@ export function ImportReviewPanel({ review }: { review: ImportReview }) {
         </p>
       ))}
       <ol class="vcard-rows">
-        {rows.map((row, i) => (
+        {rows.slice(0, shown).map((row, i) => (
           <Row row={row} index={i} review={review} busy={busy} key={i} />
         ))}
       </ol>

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { detailsProperty, emptyDetails } from '../../data/contact/details';
 import { contactsFingerprint, mergeFingerprint } from '../../data/ops/contactsImport';
 import { appState, setState } from '../../data/state/app';
@@ -120,6 +120,27 @@ describe('vCard import review', () => {
     await click(byText('button', 'Import 2 contacts'));
     expect(host.querySelector('[aria-label="Review contact import"]')).not.toBeNull();
     expect(host.querySelector('[role="alert"]')?.textContent).toContain('Your contacts changed during review.');
+  });
+
+  it('shows every row of a long file, the first at once and the rest frame by frame', async () => {
+    const cards = Array.from({ length: 45 }, (_, i) => `BEGIN:VCARD\r\nFN:Person ${i}\r\nEND:VCARD`).join('\r\n');
+    await chooseFile(cards);
+    const rows = () => host.querySelectorAll('.vcard-row').length;
+    expect(rows()).toBeGreaterThan(0);
+    await vi.waitFor(() => expect(rows()).toBe(45));
+    expect(host.querySelector('h2')?.textContent).toBe('Review 45 contacts');
+  });
+
+  it('fills the review from the file chosen last when a second is chosen while the first is read', async () => {
+    const many = Array.from({ length: 200 }, (_, i) => `BEGIN:VCARD\r\nFN:Old ${i}\r\nNOTE:${'x'.repeat(3000)}\r\nEND:VCARD`).join('\r\n');
+    const input = host.querySelector<HTMLInputElement>('input[aria-label="Import contacts from vCard"]')!;
+    for (const text of [many, 'BEGIN:VCARD\r\nFN:Newest\r\nEND:VCARD']) {
+      Object.defineProperty(input, 'files', { value: [new File([text], 'c.vcf')], configurable: true });
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+    await vi.waitFor(() => expect(host.querySelector('h2')?.textContent).toBe('Review 1 contacts'));
+    for (let i = 0; i < 5; i++) await settle();
+    expect(host.querySelector('h2')?.textContent).toBe('Review 1 contacts');
   });
 
   it.each([

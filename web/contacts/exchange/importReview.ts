@@ -8,7 +8,7 @@ import { NOTES_INBOX } from '../../data/ops/contacts';
 import { messageOf, type EditorPorts } from '../ports';
 import type { Problem } from './reader';
 import { vcardFileText } from './fileText';
-import { MAX_IMPORT_BYTES, prepareImport, type ReviewRow } from './prepare';
+import { MAX_IMPORT_BYTES, prepareImportInSlices, type ReviewRow } from './prepare';
 
 export interface ExchangePorts extends EditorPorts {
   flushBefore(): Promise<void>;
@@ -34,6 +34,8 @@ export class ImportReview {
   readonly error = signal('');
   readonly importable = computed(() => this.rows.value.filter((row) => row.selected && !row.error).length);
   private fingerprint = '';
+  // Preparing a file takes several tasks; only the file chosen last may fill the review.
+  private chosen = 0;
 
   constructor(
     private readonly ports: ExchangePorts,
@@ -42,6 +44,7 @@ export class ImportReview {
 
   /** Reads a chosen file into a review; a refusal shows on the error line. */
   async choose(file: File): Promise<void> {
+    const turn = ++this.chosen;
     this.error.value = '';
     this.refusedProblems.value = [];
     try {
@@ -49,7 +52,8 @@ export class ImportReview {
       if (file.size > MAX_IMPORT_BYTES) throw new Error(FILE_TOO_LARGE);
       const text = vcardFileText(await fileBytes(file));
       const state = this.ports.state();
-      const prepared = prepareImport(text, state);
+      const prepared = await prepareImportInSlices(text, state);
+      if (turn !== this.chosen) return;
       if (prepared.refusal) {
         this.refusedProblems.value = prepared.problems;
         throw new Error(prepared.refusal);
@@ -60,7 +64,7 @@ export class ImportReview {
       this.confirmed.value = false;
       this.phase.value = 'reviewing';
     } catch (error) {
-      this.error.value = messageOf(error, 'Could not read this file.');
+      if (turn === this.chosen) this.error.value = messageOf(error, 'Could not read this file.');
     }
   }
 
@@ -69,6 +73,7 @@ export class ImportReview {
   }
 
   cancel(): void {
+    this.chosen++;
     this.phase.value = 'closed';
     this.rows.value = [];
     this.problems.value = [];

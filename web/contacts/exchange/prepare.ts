@@ -3,10 +3,11 @@
 // duplicate among the workspace's contacts and the file's earlier rows.
 
 import { emptyDetails, readDetails } from '../../data/contact/details';
-import { memo } from '../../data/memo';
+import { cached, memo } from '../../data/memo';
+import { runAtOnce, runInSlices, type YieldTask } from '../../core/tasks/slices';
 import { isNote, mustDetails, noteTitle } from '../../data/ops/contacts';
 import type { ContactDetails, WorkspaceState } from '../../data/types';
-import { readVCards, type CardEntry, type ParsedCard, type Problem } from './reader';
+import { readingVCards, type CardEntry, type ParsedCard, type Problem } from './reader';
 
 export const MAX_IMPORT_BYTES = 1_048_576;
 export const MAX_IMPORT_CARDS = 200;
@@ -125,37 +126,53 @@ class DuplicateIndex {
   }
 }
 
-function workspaceIndex(state: WorkspaceState): DuplicateIndex {
-  return memo(state, 'contacts.importDuplicates', (s) => {
-    const index = new DuplicateIndex();
-    for (const rec of s.recs.values()) {
-      if (!isNote(rec)) continue;
-      const read = readDetails(rec);
-      index.add(noteTitle(rec), read.ok ? read.details : emptyDetails());
-    }
-    return index;
-  });
+const INDEX_KEY = 'contacts.importDuplicates';
+
+/** The duplicate index of the workspace's contacts, built a contact per step unless this state already has one. */
+function* workspaceIndex(state: WorkspaceState): Generator<void, DuplicateIndex> {
+  const known = cached<DuplicateIndex>(state, INDEX_KEY);
+  if (known) return known;
+  const index = new DuplicateIndex();
+  for (const rec of state.recs.values()) {
+    if (!isNote(rec)) continue;
+    const read = readDetails(rec);
+    index.add(noteTitle(rec), read.ok ? read.details : emptyDetails());
+    yield;
+  }
+  return memo(state, INDEX_KEY, () => index);
 }
 
-/** Review rows and problems for a vCard text, against the workspace's contacts. */
-export function prepareImport(text: string, state: WorkspaceState): PreparedImport {
-  const read = readVCards(text, MAX_IMPORT_BYTES, MAX_IMPORT_CARDS);
+/** Preparing a review, a line of the file, a workspace contact or a card per step. */
+function* preparing(text: string, state: WorkspaceState): Generator<void, PreparedImport> {
+  const read = yield* readingVCards(text, MAX_IMPORT_BYTES, MAX_IMPORT_CARDS);
   if (read.truncated) return { rows: [], problems: read.problems, refusal: TOO_LARGE };
   // The workspace's contacts come before the file's rows, so a match there wins.
-  const existing = workspaceIndex(state);
+  const existing = yield* workspaceIndex(state);
   const earlierRows = new DuplicateIndex();
-  const rows = read.cards.map((card, i): ReviewRow => {
+  const rows: ReviewRow[] = [];
+  for (const [i, card] of read.cards.entries()) {
     const title = card.fn;
     const details = cardDetails(card);
     const notes = notesText(card);
     const error = rowError(title, details, notes);
     const duplicate = existing.find(title, details) || earlierRows.find(title, details);
     if (!error) earlierRows.add(title, details);
-    return {
+    rows.push({
       line: read.cardLines[i] ?? 0,
       title, notes, details, warnings: warningsOf(card), error, duplicate,
       selected: !error && !duplicate,
-    };
-  });
+    });
+    yield;
+  }
   return { rows, problems: read.problems, refusal: rows.length === 0 ? NO_CONTACTS : '' };
+}
+
+/** Review rows and problems for a vCard text, against the workspace's contacts. */
+export function prepareImport(text: string, state: WorkspaceState): PreparedImport {
+  return runAtOnce(preparing(text, state));
+}
+
+/** `prepareImport` in slices, so that the page stays responsive while a chosen file is read. */
+export function prepareImportInSlices(text: string, state: WorkspaceState, pause?: YieldTask): Promise<PreparedImport> {
+  return runInSlices(preparing(text, state), pause);
 }

@@ -4,6 +4,7 @@
 
 import { parseProperty, unfold, type Property } from './lines';
 import { interpretCard } from './interpret';
+import { runAtOnce } from '../../core/tasks/slices';
 
 export interface CardEntry {
   value: string;
@@ -90,11 +91,16 @@ class ProblemList {
 
 /** Reads vCard text; `maxBytes` applies to characters and UTF-8 bytes alike. */
 export function readVCards(text: string, maxBytes: number, maxCards: number): ReadResult {
+  return runAtOnce(readingVCards(text, maxBytes, maxCards));
+}
+
+/** `readVCards` a line per step, so that a caller can read a large file in slices. */
+export function* readingVCards(text: string, maxBytes: number, maxCards: number): Generator<void, ReadResult> {
   const result: ReadResult = { cards: [], cardLines: [], problems: [], truncated: false };
   if (text.length > maxBytes || utf8Length(text) > maxBytes) return { ...result, truncated: true };
   const problems = new ProblemList();
   try {
-    readInto(text.startsWith('\ufeff') ? text.slice(1) : text, maxCards, result, problems);
+    yield* readInto(text.startsWith('\ufeff') ? text.slice(1) : text, maxCards, result, problems);
   } catch {
     problems.add(0, UNREADABLE);
   }
@@ -102,9 +108,10 @@ export function readVCards(text: string, maxBytes: number, maxCards: number): Re
   return result;
 }
 
-function readInto(text: string, maxCards: number, result: ReadResult, problems: ProblemList): void {
+function* readInto(text: string, maxCards: number, result: ReadResult, problems: ProblemList): Generator<void, void> {
   let card: OpenCard | null = null;
   for (const logical of unfold(text)) {
+    yield;
     const property = parseProperty(logical.text);
     if (!property) continue;
     const { name } = property;

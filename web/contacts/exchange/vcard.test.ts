@@ -3,6 +3,7 @@ import { detailsJson, emptyDetails } from '../../data/contact/details';
 import { inbox, note, stateOf } from '../../data/ops/executor.fixture';
 import type { ContactDetails, ItemRec } from '../../data/types';
 import { findDuplicates, prepareImport, readVCards, vcardFileText, writeVCards } from './vcard';
+import { prepareImportInSlices } from './prepare';
 
 const MiB = 1_048_576;
 const card = (...lines: string[]) => ['BEGIN:VCARD', 'VERSION:3.0', ...lines, 'END:VCARD'].join('\r\n');
@@ -202,6 +203,17 @@ describe('prepareImport', () => {
       'This file holds no contacts (no BEGIN:VCARD … END:VCARD card could be read); nothing was imported.'],
   ])('refuses a file with %s', (_, text, refusal) => {
     expect(prepareImport(text, state)).toMatchObject({ rows: [], refusal });
+  });
+});
+
+describe('prepareImportInSlices', () => {
+  it('gives what prepareImport gives for a 200-card file against 300 contacts', async () => {
+    const contacts = Array.from({ length: 300 }, (_, i) => contact(`note:c${i}`, `Contact ${i}`, { email: `c${i}@example.com` }));
+    const state = stateOf([inbox, ...contacts]);
+    const text = Array.from({ length: 200 }, (_, i) => card(`FN:New ${i}`, `EMAIL:c${i * 2}@example.com`, `NOTE:${'n'.repeat(2000)}`)).join('\r\n');
+    const sliced = await prepareImportInSlices(text, state, async () => undefined);
+    expect(sliced).toEqual(prepareImport(text, state));
+    expect(sliced.rows.filter((row) => row.duplicate)).toHaveLength(150);
   });
 });
 

@@ -16,7 +16,8 @@ import { CHANGED_ELSEWHERE, type Access } from '../store';
 import { UNREADABLE_VAULT, VAULT_GONE } from './errors';
 import { chunkKey, COMPACT_BYTES, COMPACT_ENTRIES, entryKey, newGeneration } from './layout';
 import { openBytes, openHead, parseHead, sealBytes, sealHead, type Head } from './seal';
-import { jsonBytes, openSnapshot, sealSnapshot, type YieldTask } from './snapshot';
+import { jsonBytes, openSnapshot, sealSnapshot } from './snapshot';
+import { yieldTask, type YieldTask } from '../../core/tasks/slices';
 import type { Entry, JournalStorage, Part, Stored } from './storage';
 
 export interface JournalOptions {
@@ -42,6 +43,8 @@ type Known =
   | { layout: 'envelope'; text: string; legacy: boolean };
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
+// Entries above this size (an attached file, a photo) are sealed and stored in tasks of their own.
+const LARGE_ENTRY_BYTES = 1 << 20;
 
 /** The salt the stored vault's key was derived with; null when nothing is stored. */
 export function storedSalt(stored: Stored, app: string): string | null {
@@ -152,10 +155,15 @@ export class VaultJournal {
       } else {
         const { generation } = known.head;
         const seq = known.head.seq + 1;
-        const plain = await jsonBytes(delta, this.options.pause);
+        const pause = this.options.pause ?? yieldTask;
+        const plain = await jsonBytes(delta, pause);
+        // An entry that carries files takes the page a while to encrypt and again to store: separate tasks.
+        const large = plain.length > LARGE_ENTRY_BYTES;
+        if (large) await pause();
         const sealed = await sealBytes(plain, this.vaultKey, this.options.app, { part: 'entry', generation, seq });
         const head: Head = { ...known.head, seq, bytes: known.head.bytes + sealed.length };
         const text = await sealHead(head, this.vaultKey, this.options.app);
+        if (large) await pause();
         await this.storage.append(known.text, text, [entryKey(generation, seq), sealed]);
         this.known = { layout: 'journal', text, head };
       }

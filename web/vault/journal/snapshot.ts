@@ -10,28 +10,9 @@ import { UNREADABLE_VAULT } from './errors';
 import { CHUNK_BYTES, chunkKey } from './layout';
 import { openBytes, sealBytes } from './seal';
 import type { Part } from './storage';
-
-/** Lets the page run other tasks; the default hands over to the event loop once. */
-export type YieldTask = () => Promise<void>;
-
-export const yieldTask: YieldTask = () =>
-  new Promise((resume) => {
-    // A message is not clamped like nested timers are.
-    if (typeof MessageChannel === 'undefined') {
-      setTimeout(resume, 0);
-      return;
-    }
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resume();
-    };
-    channel.port2.postMessage(null);
-  });
+import { SLICE_MS, yieldTask, type YieldTask } from '../../core/tasks/slices';
 
 const LISTS = new Set(['recs', 'bodies', 'activity']);
-// Work between two yields while stringifying.
-const SLICE_MS = 8;
 // Strings longer than this are written in slices: an attached file's Base64 runs to megabytes,
 // too much to stringify and encode in one task.
 const STRING_SLICE = 1 << 18;
