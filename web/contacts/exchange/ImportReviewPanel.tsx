@@ -8,7 +8,7 @@ import type { ReviewRow } from './prepare';
 
 // Rows built before the first paint, and per frame after it: a 200-card file stays responsive.
 const FIRST_ROWS = 20;
-const ROWS_PER_FRAME = 20;
+const ROWS_PER_FRAME = 10;
 
 /** The row's imported fields and notes, built only once the person opens them. */
 function RowMore({ row }: { row: ReviewRow }) {

@@ -57,14 +57,28 @@ export const ACCEPTED = new Set([
 const NO_END = 'A contact without END:VCARD was left out';
 const UNREADABLE = 'This file could not be read as contacts';
 
-export function utf8Length(text: string): number {
+export function utf8Length(text: string, from = 0, to = text.length): number {
   let bytes = 0;
-  for (let i = 0; i < text.length; i++) {
+  for (let i = from; i < to; i++) {
     const code = text.charCodeAt(i);
     // Each half of a surrogate pair counts 2, so the pair counts its 4 bytes.
     bytes += code < 0x80 ? 1 : code < 0x800 || (code >= 0xd800 && code <= 0xdfff) ? 2 : 3;
   }
   return bytes;
+}
+
+// Characters counted per step: a megabyte of text is counted in several tasks.
+const COUNT_STEP = 1 << 16;
+
+function* fitsBytes(text: string, maxBytes: number): Generator<void, boolean> {
+  if (text.length > maxBytes) return false;
+  let bytes = 0;
+  for (let at = 0; at < text.length; at += COUNT_STEP) {
+    bytes += utf8Length(text, at, Math.min(text.length, at + COUNT_STEP));
+    if (bytes > maxBytes) return false;
+    yield;
+  }
+  return true;
 }
 
 interface OpenCard {
@@ -97,7 +111,7 @@ export function readVCards(text: string, maxBytes: number, maxCards: number): Re
 /** `readVCards` a line per step, so that a caller can read a large file in slices. */
 export function* readingVCards(text: string, maxBytes: number, maxCards: number): Generator<void, ReadResult> {
   const result: ReadResult = { cards: [], cardLines: [], problems: [], truncated: false };
-  if (text.length > maxBytes || utf8Length(text) > maxBytes) return { ...result, truncated: true };
+  if (!(yield* fitsBytes(text, maxBytes))) return { ...result, truncated: true };
   const problems = new ProblemList();
   try {
     yield* readInto(text.startsWith('\ufeff') ? text.slice(1) : text, maxCards, result, problems);

@@ -137,6 +137,15 @@ describe('readVCards cards and limits', () => {
     expect(read('é'.repeat(MiB / 2 + 1))).toEqual({ cards: [], cardLines: [], problems: [], truncated: true });
   });
 
+  it.each([
+    ['exactly the limit in two-byte letters', 'é'.repeat(MiB / 2), false],
+    ['one byte over, the last letter after many counting steps', `${'é'.repeat(MiB / 2 - 1)}abc`, true],
+    ['surrogate pairs up to the limit', '😀'.repeat(MiB / 4), false],
+    ['surrogate pairs one over', `${'😀'.repeat(MiB / 4)}a`, true],
+  ])('counts the UTF-8 bytes of %s', (_, text, truncated) => {
+    expect(read(text).truncated).toBe(truncated);
+  });
+
   it('counts problems beyond 100', () => {
     const text = Array.from({ length: 130 }, () => card('FN:A', 'BDAY:nope')).join('\r\n');
     const { problems } = read(text);
