@@ -43,7 +43,7 @@ bench: deps bench-host
 	npx tsx bench/notes-text.ts
 	npx tsx bench/notes-links.ts
 	npx tsx bench/vcard.ts
-	npx tsx bench/exchange.ts
+	@scripts/host/with-display.sh npx tsx bench/exchange.ts
 	@scripts/host/with-display.sh npx tsx bench/app.ts
 	@scripts/host/with-display.sh npx tsx bench/journal.ts
 	npx tsx bench/notes-tree.ts
