@@ -1,6 +1,7 @@
 // The review of a chosen vCard file: problems, one block per contact with
 // its duplicate, error and warnings, and the import of the chosen ones.
 
+import { memo } from 'preact/compat';
 import { useState } from 'preact/hooks';
 import { useGrowingCount } from '../../core/ui/growingCount';
 import type { ImportReview } from './importReview';
@@ -26,7 +27,8 @@ function RowMore({ row }: { row: ReviewRow }) {
   );
 }
 
-function Row({ row, index, review, busy }: { row: ReviewRow; index: number; review: ImportReview; busy: boolean }) {
+// Rows already shown keep their markup while the list grows or another row is toggled.
+const Row = memo(function Row({ row, index, review, busy }: { row: ReviewRow; index: number; review: ImportReview; busy: boolean }) {
   const contact = [row.details.email, row.details.phone].filter((part) => part).join(' ');
   return (
     <li class="vcard-row" data-line={row.line}>
@@ -50,7 +52,7 @@ function Row({ row, index, review, busy }: { row: ReviewRow; index: number; revi
       <RowMore row={row} />
     </li>
   );
-}
+});
 
 export function ImportReviewPanel({ review }: { review: ImportReview }) {
   const rows = review.rows.value;
