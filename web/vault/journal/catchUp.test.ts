@@ -21,13 +21,13 @@ function rec(document: VaultDocument, id: string): Rec {
   return document.recs.find((entry) => entry.id === id)!;
 }
 
-const extraFolder = (document: VaultDocument): Rec => ({ ...rec(document, TOPICS), id: 'folder:wiki-extra', slug: 'wiki-extra', title: 'Extra' });
+const extraFolder = (document: VaultDocument) => ({ ...rec(document, TOPICS), id: 'folder:wiki-extra', slug: 'wiki-extra', title: 'Extra' }) as Rec;
 
 type Step = (journal: VaultJournal) => Promise<void>;
 
 const steps: Record<string, Step> = {
   'a record created': (j) => commit(j, { puts: [extraFolder(j.document)] }),
-  'a record updated': (j) => commit(j, { puts: [{ ...rec(j.document, TOPICS), title: 'Subjects' }] }),
+  'a record updated': (j) => commit(j, { puts: [{ ...rec(j.document, TOPICS), title: 'Subjects' } as Rec] }),
   'a record deleted with its body': async (j) => {
     await commit(j, { puts: [extraFolder(j.document)], bodyPuts: [['folder:wiki-extra', 'soon gone']] });
     await commit(j, { deletes: ['folder:wiki-extra'], bodyDeletes: ['folder:wiki-extra'] });
@@ -35,7 +35,7 @@ const steps: Record<string, Step> = {
   'a record deleted and made again (it goes last)': async (j) => {
     const topics = rec(j.document, TOPICS);
     await commit(j, { deletes: [TOPICS] });
-    await commit(j, { puts: [{ ...topics, title: 'Again' }] });
+    await commit(j, { puts: [{ ...topics, title: 'Again' } as Rec] });
   },
   'a body changed twice': async (j) => {
     await commit(j, { bodyPuts: [[ME, 'first']] });
