@@ -44,7 +44,7 @@ const steps: Record<string, Step> = {
   'the notebook changed': (j) => commit(j, { notebook: { ...emptyNotebook() } as unknown as Record<string, unknown> }),
   'a preference changed': (j) => commit(j, { prefs: { ...j.document.prefs, theme: 'dark' } }),
   'an activity entry appended': (j) =>
-    commit(j, { activity: { from: 0, to: j.document.activity.length, append: [{ verb: 'edit', subject: ME, text: 'Edited', tx: 'tx-1', at: '2026-01-01T10:00:00', actor: 'me' } as ActivityEntry] } }),
+    commit(j, { activity: { from: 0, to: j.document.activity.length, append: [{ verb: 'edited', subject: ME, text: 'Edited', tx: 'tx-1', at: '2026-01-01T10:00:00', actor: 'me' } as ActivityEntry] } }),
 };
 
 describe('catching up with another window', () => {
