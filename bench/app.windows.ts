@@ -6,7 +6,7 @@
 import type { Page } from 'playwright-core';
 
 const OPENINGS = 3;
-const COMMITS = 5;
+const COMMITS = 10;
 
 export interface CommitFigures {
   /** From the note window's "changed" until the opener shows the text (ms). */
