@@ -1,6 +1,8 @@
 // What both engines' app benches share: the start-up marks a page records,
 // the figures, and how many starts and creates are timed.
 
+import type { CommitFigures } from './app.windows';
+
 // Marks, in page time, when the shell and the first contact row first show.
 export const START_MARKS = `(() => {
   const marks = (window.__startMarks = {});
@@ -25,6 +27,7 @@ export interface AppFigures {
   creates: number[];
   keys?: number[];
   noteWindows?: number[];
+  commits?: CommitFigures;
 }
 
 const STARTS = 3;

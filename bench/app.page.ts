@@ -2,7 +2,7 @@
 // bench/app.ts and run in the host-served page's origin before the app opens).
 
 import { VaultStore } from '../web/vault/store';
-import { seedVault } from './vault-seed';
+import { seedJournalVault } from './vault-seed';
 import { generateDocument } from './workspace';
 
 declare global {
@@ -13,6 +13,6 @@ declare global {
 
 window.seedAppVault = async (contacts) => {
   const store = await VaultStore.open();
-  await seedVault(store, generateDocument(contacts, 1_000));
+  await seedJournalVault(store, generateDocument(contacts, 1_000));
   store.close();
 };

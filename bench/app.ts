@@ -10,12 +10,14 @@
 // Run: npx tsx bench/app.ts [sizes…]                                (Chromium only without a display)
 //      scripts/host/with-display.sh npx tsx bench/app.ts [sizes…]   (Chromium and WebKitGTK)
 //      npx tsx bench/app.ts --note-windows [sizes…]                 (only the note window, in Chromium)
+//      npx tsx bench/app.ts --window-commits [sizes…]               (only a note window's commits seen by its opener)
 
 import { resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { serveApp } from '../tests/e2e/support/host';
 import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
 import { measureInWebKit } from './app.webkit';
+import { noteWindows, windowCommits } from './app.windows';
 import { keystrokeMeter } from './scriptTime';
 import { bundleForPage, median } from './support';
 import { webkitAvailable } from './webkit';
@@ -23,6 +25,7 @@ import { webkitAvailable } from './webkit';
 // Sizes may be given on the command line: npx tsx bench/app.ts 2000
 const SIZES = process.argv.slice(2).map(Number).filter((n) => n > 0);
 const ONLY_NOTE_WINDOWS = process.argv.includes('--note-windows');
+const ONLY_WINDOW_COMMITS = process.argv.includes('--window-commits');
 if (SIZES.length === 0) SIZES.push(2_000, 10_000);
 const KEYS = 'met for coffee at the market';
 
@@ -77,24 +80,6 @@ async function notesKeystrokes(page: Page, url: string): Promise<number[]> {
   return perKey;
 }
 
-/** From "Open active tab in new window" until the note window shows the contact's notes, ready to edit (Chromium's popup path). */
-async function noteWindows(page: Page, url: string): Promise<number[]> {
-  const times: number[] = [];
-  for (let i = 0; i < 3; i++) {
-    await page.goto('about:blank');
-    await page.goto(`${url}#/notes/contact-7`);
-    await page.getByRole('button', { name: 'First pane actions' }).click({ timeout: 120_000 });
-    const popup = page.waitForEvent('popup');
-    const start = Date.now();
-    await page.getByRole('menuitem', { name: 'Open active tab in new window' }).click();
-    const note = await popup;
-    await note.getByRole('region', { name: 'Notes. Edit' }).first().waitFor({ timeout: 120_000 });
-    times.push(Date.now() - start);
-    await note.close();
-  }
-  return times;
-}
-
 async function inChromium(browser: Browser, url: string, seed: string, contacts: number): Promise<AppFigures> {
   const context = await browser.newContext({ bypassCSP: true, viewport: { width: 1512, height: 900 } });
   try {
@@ -108,6 +93,7 @@ async function inChromium(browser: Browser, url: string, seed: string, contacts:
     await page.evaluate((n) => window.seedAppVault(n), contacts);
     await context.addInitScript(START_MARKS);
     if (ONLY_NOTE_WINDOWS) return { apps: [], lists: [], creates: [], noteWindows: await noteWindows(page, url) };
+    if (ONLY_WINDOW_COMMITS) return { apps: [], lists: [], creates: [], commits: await windowCommits(page, url) };
 
     const { apps, lists } = await timeStarts(() => startUp(page, url));
     const creates = await timeCreates((name) => createOne(page, name), async () => {
@@ -115,7 +101,7 @@ async function inChromium(browser: Browser, url: string, seed: string, contacts:
       await page.locator('.contact-selection-row').first().waitFor({ timeout: 120_000 });
     });
     const keys = await notesKeystrokes(page, url);
-    return { apps, lists, creates, keys, noteWindows: await noteWindows(page, url) };
+    return { apps, lists, creates, keys, noteWindows: await noteWindows(page, url), commits: await windowCommits(page, url) };
   } finally {
     await context.close();
   }
@@ -131,8 +117,10 @@ function report(contacts: number, engines: [string, AppFigures][]): void {
     ['create a contact', (f) => spread(f.creates)],
     ["keystroke in a contact's notes (script time)", (f) => (f.keys ? spread(f.keys, 1) : '— (Chromium reports script time only)')],
     ['open a contact in a note window until usable', (f) => (f.noteWindows ? spread(f.noteWindows) : '— (measured in Chromium)')],
+    ['a note window\'s commit until its opener shows it', (f) => (f.commits ? spread(f.commits.visible) : '— (measured in Chromium)')],
+    ['the opener\'s longest task meanwhile (0: none over 50 ms)', (f) => (f.commits ? spread(f.commits.longest) : '— (measured in Chromium)')],
   ];
-  const rows = ONLY_NOTE_WINDOWS ? all.slice(-1) : all;
+  const rows = ONLY_NOTE_WINDOWS ? all.slice(-3, -2) : ONLY_WINDOW_COMMITS ? all.slice(-2) : all;
   console.log(`app, ${contacts.toLocaleString('en')} contacts, against the host`);
   console.log(`| path | ${engines.map(([engine]) => engine).join(' | ')} |`);
   console.log(`|---|${engines.map(() => '---').join('|')}|`);
@@ -143,7 +131,7 @@ async function measure(browser: Browser, seed: string, contacts: number): Promis
   const served = await serveApp();
   try {
     const engines: [string, AppFigures][] = [['Chromium', await inChromium(browser, served.url, seed, contacts)]];
-    if (webkitAvailable() && !ONLY_NOTE_WINDOWS) engines.push(['WebKitGTK', await measureInWebKit(served.url, seed, contacts)]);
+    if (webkitAvailable() && !ONLY_NOTE_WINDOWS && !ONLY_WINDOW_COMMITS) engines.push(['WebKitGTK', await measureInWebKit(served.url, seed, contacts)]);
     report(contacts, engines);
     if (!webkitAvailable()) console.log('WebKitGTK skipped: no display (run under scripts/host/with-display.sh).');
   } finally {

@@ -3,6 +3,9 @@
 
 import type { VaultDocument } from '../web/data/index';
 import { encryptText, newKey, randomPassphrase, serializeEnvelope, type VaultKey } from '../web/vault/envelope';
+import { VaultJournal } from '../web/vault/journal/journal';
+import { JournalStorage } from '../web/vault/journal/storage';
+import { documentRules } from '../web/vault/session/browser';
 import type { VaultStore } from '../web/vault/store';
 
 export async function seedVault(store: VaultStore, document: VaultDocument): Promise<VaultKey> {
@@ -10,4 +13,10 @@ export async function seedVault(store: VaultStore, document: VaultDocument): Pro
   const sealed = serializeEnvelope(await encryptText(JSON.stringify(document), deviceKey, 'rovivi'));
   await store.writeCurrent(null, sealed, null, { key: deviceKey.key, salt: deviceKey.salt });
   return deviceKey;
+}
+
+/** The same in the journal layout, as the app's first start stores a vault now (no conversion on the first commit). */
+export async function seedJournalVault(store: VaultStore, document: VaultDocument): Promise<void> {
+  const deviceKey = await newKey(randomPassphrase());
+  await VaultJournal.create(new JournalStorage(store.db), document, deviceKey, { app: 'rovivi', rules: documentRules }, { key: deviceKey.key, salt: deviceKey.salt });
 }

@@ -10,6 +10,11 @@ export interface DocumentRules {
   checkDocument(document: VaultDocument): void;
   /** Checks, cleans and (for the older layout) converts a decrypted document. */
   loadDocument(raw: unknown, kind: string): VaultDocument;
+  /**
+   * What loadDocument would give for a loaded document with stored commit deltas
+   * applied, checking only what they changed; null when it cannot tell that way.
+   */
+  loadChanges?(before: VaultDocument, deltas: readonly unknown[]): VaultDocument | null;
 }
 
 export interface Opened {

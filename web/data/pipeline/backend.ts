@@ -7,10 +7,11 @@ import { resolve } from '../model/workspace';
 import { execute as runOperation, asOpError } from '../ops/executor';
 import { OpError, type OpResult } from '../ops/types';
 import type { BackendStatus } from '../state/app';
-import type { ActivityEntry, OpCall, VaultDocument, WorkspaceState } from '../types';
+import { applyChanges } from '../state/workspace';
+import type { ActivityEntry, Change, OpCall, VaultDocument, WorkspaceState } from '../types';
 import { batchOf, checkNext, checkShape, Committed, nextDocument, type CommitBatch, type NextDocument } from './commit';
-import { deltaOf, type RecordChanges } from './delta';
-import type { VaultPort } from './port';
+import { deltaOf, type CommitDelta, type RecordChanges } from './delta';
+import type { CaughtUp, VaultPort } from './port';
 import type { PipelineRules } from './rules';
 import { DocumentSerializer } from './serialize';
 
@@ -241,13 +242,44 @@ export class LocalBackend {
     const access = this.options.vault.access;
     if (!access.enabled()) return task();
     return access.run(async () => {
-      const loaded = await access.load();
+      const loaded = access.catchUp ? await access.catchUp() : wholeRead(await access.load());
       if (loaded) this.adopt(loaded);
       return task();
     });
   }
 
-  private adopt(document: VaultDocument): void {
+  private adopt({ document, replayed }: CaughtUp): void {
+    const changes = replayed && replayed.base === this.committed.document ? changesOf(replayed.deltas, this.state) : null;
+    if (changes) this.adoptChanges(document, changes, replayed!.deltas);
+    else this.adoptWhole(document);
+  }
+
+  /** Another window's commits on top of this window's document: only what they changed is checked and rebuilt. */
+  private adoptChanges(document: VaultDocument, changes: Change[], deltas: readonly CommitDelta[]): void {
+    const committed = Committed.of(document);
+    const positions = (ids: Iterable<string>, index: ReadonlyMap<string, number>) => [...ids].flatMap((id) => index.get(id) ?? []);
+    const recIds = new Set(changes.filter((change) => change.kind === 'rec').map((change) => change.id));
+    const bodyIds = new Set(changes.filter((change) => change.kind === 'body').map((change) => change.id));
+    checkNext(
+      {
+        committed,
+        touchedRecs: positions(recIds, committed.recIndex),
+        touchedBodies: positions(bodyIds, committed.bodyIndex),
+        deleted: [...recIds].filter((id) => !committed.recIndex.has(id)),
+        notebookChanged: deltas.some((delta) => delta.notebook !== undefined),
+      },
+      this.options.rules,
+    );
+    const rev = this.committed.document.meta.rev;
+    this.committed = committed;
+    this.options.onData?.('reloaded');
+    if (changes.length === 0 && rev === document.meta.rev) return;
+    this.state = applyChanges(this.state, changes, document.meta.rev);
+    for (const listener of this.listeners) listener({ kind: 'reload', state: this.state });
+  }
+
+  /** A document read whole: checked whole, and the state rebuilt unless the records and bodies are the same. */
+  private adoptWhole(document: VaultDocument): void {
     this.options.rules.checkDocument(document);
     checkShape(document);
     const before = this.committed.document;
@@ -261,6 +293,22 @@ export class LocalBackend {
     this.state = this.buildState(document);
     for (const listener of this.listeners) listener({ kind: 'reload', state: this.state });
   }
+}
+
+function wholeRead(document: VaultDocument | null): CaughtUp | null {
+  return document && { document, replayed: null };
+}
+
+/** The record and body edits of the deltas in the order they were made, as the state applies them. */
+function changesOf(deltas: readonly CommitDelta[], state: WorkspaceState): Change[] {
+  const changes: Change[] = [];
+  for (const delta of deltas) {
+    for (const rec of delta.puts) changes.push({ kind: 'rec', id: rec.id, before: state.recs.get(rec.id) ?? null, after: rec });
+    for (const id of delta.deletes) changes.push({ kind: 'rec', id, before: state.recs.get(id) ?? null, after: null });
+    for (const [id, text] of delta.bodyPuts) changes.push({ kind: 'body', id, before: state.bodies.get(id) ?? null, after: text });
+    for (const id of delta.bodyDeletes) changes.push({ kind: 'body', id, before: state.bodies.get(id) ?? null, after: null });
+  }
+  return changes;
 }
 
 function rejected(error: OpError): SubmitOutcome {

@@ -11,7 +11,16 @@ export interface VaultAccess {
   run<T>(task: () => Promise<T>): Promise<T>;
   /** The newer document another window wrote, or null when nothing changed. */
   load(): Promise<VaultDocument | null>;
+  /** As load, with the commits read to get there when only those were read (preferred when present). */
+  catchUp?(): Promise<CaughtUp | null>;
   changed(): void;
+}
+
+/** Another window's newer write as this window reads it. */
+export interface CaughtUp {
+  document: VaultDocument;
+  /** How `document` came from `base` (this window's document until then) when only the commits since were read; null when read whole. */
+  replayed: { base: VaultDocument; deltas: readonly CommitDelta[] } | null;
 }
 
 /** One commit as the vault stores it: what changed, and the checked document it led to. */

@@ -23,7 +23,7 @@ describe('a note window taking over its opener’s open vault', () => {
     expect(joining.readParts).not.toHaveBeenCalled();
     // The adopted journal knows the stored head: its commits land, and both windows read them.
     const next = await commitBody(adopted, ME, 'typed in the note window');
-    expect(await journal.catchUp()).toEqual(next);
+    expect((await journal.catchUp())?.document).toEqual(next);
   });
 
   it.each([

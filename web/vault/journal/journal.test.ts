@@ -73,7 +73,7 @@ describe('two windows committing at once', () => {
     expect((await reopen(factory, key)).document).toEqual(winner.document);
 
     const caughtUp = await loser.catchUp();
-    expect(caughtUp).toEqual(winner.document);
+    expect(caughtUp?.document).toEqual(winner.document);
     expect(await loser.catchUp()).toBeNull();
     const both = await commitBody(loser, 'folder:wiki-topics', 'after catching up');
     const stored = (await reopen(factory, key)).document;

@@ -8,7 +8,7 @@
 // or the new one, each complete; what nothing names is swept on the next open.
 
 import { applyDeltas, type CommitDelta } from '../../data/pipeline/delta';
-import type { VaultCommit } from '../../data/pipeline/port';
+import type { CaughtUp, VaultCommit } from '../../data/pipeline/port';
 import type { VaultDocument } from '../../data/types';
 import { decryptDocument, encryptDocument, type DocumentRules } from '../documents';
 import { parseEnvelope, serializeEnvelope, type VaultKey } from '../envelope';
@@ -182,30 +182,41 @@ export class VaultJournal {
   }
 
   /**
-   * Adopts what other windows stored since this window's head: replays only
-   * their entries when the snapshot is the same, else reads the whole vault.
-   * Resolves with the new document, or null when nothing changed.
+   * Adopts what other windows stored since this window's head: when the snapshot
+   * is the same, reads only their entries and checks only what they changed;
+   * otherwise, or when those do not apply or verify, reads and checks the whole
+   * vault. Resolves with the new document, or null when nothing changed.
    */
-  catchUp(): Promise<VaultDocument | null> {
+  catchUp(): Promise<CaughtUp | null> {
     return this.inLane(async () => {
       const stored = await this.storage.read();
       if (stored.head === null && stored.current === null) throw new Error(VAULT_GONE);
       const known = this.known;
       if (this.matches(stored)) return null;
+      const base = this.current;
       if (stored.head !== null && known.layout === 'journal') {
-        const head = await openHead(stored.head, this.vaultKey, this.options.app);
-        if (head.generation === known.head.generation && head.seq > known.head.seq) {
-          const raw = await replay(this.storage, this.vaultKey, head, known.head.seq, this.current, this.options);
-          this.current = this.options.rules.loadDocument(raw, this.options.app);
-          this.known = { layout: 'journal', text: stored.head, head };
-          return this.current;
+        const caughtUp = await this.replayed(stored.head, known.head).catch(() => null);
+        if (caughtUp) {
+          this.current = caughtUp.document;
+          this.known = { layout: 'journal', text: stored.head, head: caughtUp.head };
+          return { document: caughtUp.document, replayed: { base, deltas: caughtUp.deltas } };
         }
       }
       const reopened = await VaultJournal.open(this.storage, this.vaultKey, this.options, stored);
       this.known = reopened.known;
       this.current = reopened.current;
-      return this.current;
+      return { document: this.current, replayed: null };
     });
+  }
+
+  /** The current document with the entries after `known` applied and checked; null when they cannot be used alone. */
+  private async replayed(text: string, known: Head): Promise<{ document: VaultDocument; deltas: CommitDelta[]; head: Head } | null> {
+    const { rules } = this.options;
+    const head = await openHead(text, this.vaultKey, this.options.app);
+    if (!rules.loadChanges || head.generation !== known.generation || head.seq <= known.seq) return null;
+    const deltas = await readDeltas(this.storage, this.vaultKey, head, known.seq, this.options);
+    const document = rules.loadChanges(this.current, deltas);
+    return document && { document, deltas, head };
   }
 
   /** Folds the journal into a new snapshot; a no-op when there is nothing to fold or another window wrote meanwhile. */
@@ -342,8 +353,8 @@ async function readDocument(storage: JournalStorage, key: VaultKey, head: Head, 
   }
 }
 
-/** Applies the entries after `after` up to the head's last, in order. */
-async function replay(storage: JournalStorage, key: VaultKey, head: Head, after: number, document: VaultDocument, options: JournalOptions): Promise<VaultDocument> {
+/** The deltas of the entries after `after` up to the head's last, in order. */
+async function readDeltas(storage: JournalStorage, key: VaultKey, head: Head, after: number, options: JournalOptions): Promise<CommitDelta[]> {
   const seqs = Array.from({ length: head.seq - after }, (_, i) => after + 1 + i);
   const values = await storage.readParts(seqs.map((seq) => entryKey(head.generation, seq)));
   const deltas: CommitDelta[] = [];
@@ -355,6 +366,12 @@ async function replay(storage: JournalStorage, key: VaultKey, head: Head, after:
       throw new Error(UNREADABLE_VAULT);
     }
   }
+  return deltas;
+}
+
+/** Applies the entries after `after` up to the head's last, in order. */
+async function replay(storage: JournalStorage, key: VaultKey, head: Head, after: number, document: VaultDocument, options: JournalOptions): Promise<VaultDocument> {
+  const deltas = await readDeltas(storage, key, head, after, options);
   try {
     return applyDeltas(document, deltas);
   } catch {

@@ -3,6 +3,7 @@
 import { newDocument } from '../../data/state/seed';
 import { checkDocument } from '../../data/state/check';
 import { loadDocument } from '../../data/state/load';
+import { loadAfterDeltas } from '../../data/state/loadDeltas';
 import type { WorkspaceDriver } from '../../data/pipeline/port';
 import { deviceSecrets } from '../../host';
 import type { DocumentRules } from '../documents';
@@ -16,6 +17,7 @@ export const documentRules: DocumentRules = {
   newDocument,
   checkDocument: (document) => void checkDocument(document),
   loadDocument,
+  loadChanges: loadAfterDeltas,
 };
 
 const hidden = () => document.visibilityState === 'hidden';

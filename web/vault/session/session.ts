@@ -7,7 +7,7 @@
 
 import { signal } from '@preact/signals';
 import type { VaultDocument } from '../../data/types';
-import { soloAccess, type VaultAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
+import { soloAccess, type CaughtUp, type VaultAccess, type VaultCommit, type VaultPort, type WorkspaceDriver } from '../../data/pipeline/port';
 import { errorText } from '../../host';
 import type { DocumentRules } from '../documents';
 import { deriveKey, newKey, type VaultKey } from '../envelope';
@@ -115,6 +115,10 @@ export class VaultSession {
       enabled: () => (this.coordinator ?? soloAccess).enabled(),
       run: (task) => (this.coordinator ?? soloAccess).run(task),
       load: () => (this.coordinator ?? soloAccess).load(),
+      catchUp: () => {
+        const access = this.coordinator ?? soloAccess;
+        return access.catchUp?.() ?? access.load().then((document) => document && { document, replayed: null });
+      },
       changed: () => (this.coordinator ?? soloAccess).changed(),
     },
   };
@@ -308,7 +312,7 @@ export class VaultSession {
   }
 
   /** Other windows' writes since this window's head; resolves with the newer document, or null. */
-  catchUp(): Promise<VaultDocument | null> {
+  catchUp(): Promise<CaughtUp | null> {
     return this.openJournal().catchUp();
   }
 

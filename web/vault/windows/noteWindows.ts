@@ -86,7 +86,8 @@ export class NoteWindows {
     return {
       enabled: () => this.session === session,
       run: <T>(task: () => Promise<T>) => locks.request(WRITE_LOCK, { mode: 'exclusive' }, task) as Promise<T>,
-      load: () => this.vault.catchUp(),
+      load: async () => (await this.vault.catchUp())?.document ?? null,
+      catchUp: () => this.vault.catchUp(),
       changed: () => session.changed(),
     };
   }
