@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "app/config.h"
 #include "embedded_scripts.h"
@@ -184,6 +186,9 @@ class GtkShellWindow final : public Window {
   // The unmaximized frame, and the one before it: a maximize can be configured before its state arrives.
   WindowGeometry normal_;
   WindowGeometry previous_normal_;
+  // A window mapped maximized comes back to its remembered frame when first restored: some window
+  // managers lose that frame and put the window at the screen's corner.
+  std::optional<WindowGeometry> restore_;
   std::vector<std::string> after_input_;
 };
 
@@ -299,7 +304,10 @@ GtkShellWindow::GtkShellWindow(GtkShellApp& app, const WindowOptions& options) :
   normal_ = WindowGeometry{options.x, options.y, options.width, options.height, false};
   previous_normal_ = normal_;
   if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
-  if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
+  if (options.maximized) {
+    restore_ = normal_;
+    gtk_window_maximize(GTK_WINDOW(window_));
+  }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
@@ -420,6 +428,14 @@ gboolean GtkShellWindow::on_state(GtkWidget*, GdkEventWindowState* event, gpoint
     gtk_window_get_size(GTK_WINDOW(window->window_), &width, &height);
     if (maximized && window->normal_.width == width && window->normal_.height == height) {
       window->normal_ = window->previous_normal_;
+    }
+    if (!maximized && window->restore_) {
+      const WindowGeometry back = *std::exchange(window->restore_, std::nullopt);
+      gint x = 0;
+      gint y = 0;
+      gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+      if (back.x && back.y && (x != *back.x || y != *back.y)) gtk_window_move(GTK_WINDOW(window->window_), *back.x, *back.y);
+      if (width != back.width || height != back.height) gtk_window_resize(GTK_WINDOW(window->window_), back.width, back.height);
     }
     window->app_.handler().maximized_changed(*window, maximized);
   }
