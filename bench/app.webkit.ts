@@ -8,7 +8,7 @@
 // not is measured again).
 
 import { LIST_ROUTE, START_MARKS, timeCreates, timeStarts, type AppFigures, type Marks } from './app.marks';
-import { openInWebKit, type WebKitPage } from './webkit';
+import { APPEAR, openInWebKit, type WebKitPage } from './webkit';
 
 const ATTEMPTS = 5;
 const ANSWER_WITHIN_MS = 60_000;
@@ -35,15 +35,7 @@ const UNTIL_LIST = `
 // pressed and typed from the page itself.
 const CREATE_ONE = `
   const [name, done] = arguments;
-  const appear = (find) => new Promise((found) => {
-    if (find()) return found(find());
-    const observer = new MutationObserver(() => {
-      if (!find()) return;
-      observer.disconnect();
-      found(find());
-    });
-    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-  });
+  ${APPEAR}
   (async () => {
     await appear(() => document.querySelector('.contact-selection-row'));
     document.querySelector('button.contact-new').click();

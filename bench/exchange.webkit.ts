@@ -4,7 +4,7 @@
 // WebKitGTK reports no long tasks, so a timer heartbeat inside the page gives
 // the longest main-thread stall instead.
 
-import { openInWebKit } from './webkit';
+import { APPEAR, openInWebKit } from './webkit';
 
 export interface WebKitStalls {
   vcard: number;
@@ -13,15 +13,7 @@ export interface WebKitStalls {
 
 const RUN = `
   const [vcard, photo, done] = arguments;
-  const appear = (find) => new Promise((found) => {
-    if (find()) return found(find());
-    const observer = new MutationObserver(() => {
-      if (!find()) return;
-      observer.disconnect();
-      found(find());
-    });
-    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-  });
+  ${APPEAR}
   const frame = () => new Promise((next) => requestAnimationFrame(() => setTimeout(next, 0)));
   // The longest gap between timer tasks until stopped.
   const heartbeat = () => {

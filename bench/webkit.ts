@@ -10,6 +10,17 @@ import { freePort } from '../tests/e2e/support/webdriver';
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const BROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+/** For scripts run in the page: \`appear(find)\` resolves with what \`find\` returns once it is truthy. */
+export const APPEAR = `const appear = (find) => new Promise((found) => {
+    if (find()) return found(find());
+    const observer = new MutationObserver(() => {
+      if (!find()) return;
+      observer.disconnect();
+      found(find());
+    });
+    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  });`;
+
 export const webkitAvailable = (): boolean => existsSync(DRIVER) && existsSync(BROWSER) && Boolean(process.env.DISPLAY);
 
 export interface WebKitPage {
