@@ -2,7 +2,6 @@
 
 import type { MenuItem } from '../core/overlays/menu';
 import { openMenu } from '../core/overlays/menu';
-import { openPicker } from '../core/overlays/pickers/store';
 import { router } from '../core/router';
 import { idRest } from '../data/model/ids';
 import { routes } from '../data/model/routes';
@@ -10,7 +9,8 @@ import { hasOutsideTime } from '../data/records/item';
 import type { ItemRec, TodoView } from '../data/types';
 import { SNOOZE_PRESETS } from './reminders/presets';
 import { moveTodoTo } from './dnd/rowDrag';
-import { deleteTodo, snoozeTodo, snoozeTodoToDay, unplanTodo } from './todoActions';
+import { shortSnoozeItems } from './reminders/reminderMenu';
+import { deleteTodo, snoozeTodo, snoozeTodoUntil, unplanTodo } from './todoActions';
 
 export function todoMenuItems(todo: TodoView, item: ItemRec | undefined, edit: () => void): MenuItem[] {
   const outside = item ? hasOutsideTime(item) : false;
@@ -33,22 +33,5 @@ export function openTodoMenu(at: HTMLElement | { x: number; y: number }, todo: T
 
 /** The short snooze menu of a swipe: "Tomorrow 09:00", "Next week", and "Pick…" for a day of one's own. */
 export function openSnoozeMenu(at: HTMLElement | { x: number; y: number }, todo: TodoView): void {
-  const short = SNOOZE_PRESETS.filter((p) => p.key === 'tomorrow' || p.key === 'next-week');
-  openMenu(
-    at,
-    [
-      ...short.map((preset) => ({ id: preset.key, label: preset.label, run: () => void snoozeTodo(todo, preset.key) })),
-      {
-        id: 'pick', label: 'Pick…',
-        run: () =>
-          openPicker({
-            kind: 'date', label: 'Snooze until', allowClear: false,
-            onpick: (day) => {
-              if (day) void snoozeTodoToDay(todo, day);
-            },
-          }),
-      },
-    ],
-    { label: 'Snooze' },
-  );
+  openMenu(at, shortSnoozeItems((until) => void snoozeTodoUntil(todo, until)), { label: 'Snooze' });
 }

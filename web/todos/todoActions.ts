@@ -4,9 +4,9 @@
 import { confirm } from '../core/overlays/confirm';
 import { clock } from '../data/clock';
 import { dispatch } from '../data/pipeline';
-import type { TodoView } from '../data/types';
+import type { DateTime, TodoView } from '../data/types';
 import { askPermissionOnce } from './reminders/notifications';
-import { snoozeToDay, snoozeUntil, type SnoozeKey } from './reminders/presets';
+import { snoozeUntil, type SnoozeKey } from './reminders/presets';
 import type { Reminder } from './whenValue';
 
 const ok = (result: unknown) => result !== undefined;
@@ -26,8 +26,7 @@ export const saveNotes = (todo: TodoView, notes: string) =>
 export const snoozeTodo = (todo: TodoView, key: SnoozeKey) =>
   dispatch('todo.snooze', { id: todo.id, until: snoozeUntil(key, clock.iso()) }).then(ok);
 
-export const snoozeTodoToDay = (todo: TodoView, day: string) =>
-  dispatch('todo.snooze', { id: todo.id, until: snoozeToDay(day, clock.iso()) }).then(ok);
+export const snoozeTodoUntil = (todo: TodoView, until: DateTime) => dispatch('todo.snooze', { id: todo.id, until }).then(ok);
 
 export const unplanTodo = (todo: TodoView) => dispatch('todo.unplan', { id: todo.id }).then(ok);
 
